@@ -1,25 +1,45 @@
 #include "sis/framework/instance.h"
 
 #include "sis/framework/messages.h"
-#include "sis/framework/report.h"
 #include "sis/platform/dialog.h"
-#include "sis/platform/message_box.h"
 #include "sis/platform/module.h"
+#include "sis/platform/text.h"
 
 namespace sis {
 
-Instance::Instance(const HostLink& host, int32_t number) : TrimsetAccess(host, number) {}
+Instance::Instance(const InstanceContext& context)
+    : trimset_(context.host, context.number), texts_(context.texts) {}
 
-Instance::~Instance() { DestroyReport(); }
+Instance::~Instance() { DestroyReports(); }
 
 bool Instance::Initialise() {
-  const bool levelRead = ReadLevel(level);
-  const bool nameRead = ReadMachineName();
+  const auto levelRead = trimset_.ReadLevel();
+  if (levelRead) level = *levelRead;
+  const bool nameRead = trimset_.ReadMachineName();
   return levelRead && nameRead && level >= 3;
 }
 
+void Instance::Opened() {
+  BuildReport(checkLines, static_cast<int32_t>(partNames.size()));
+  RefreshDisplays();
+}
+
+void Instance::ShowMajorErrorReport() {
+  if (reports_.empty()) {
+    ReportLines lines;
+    lines.general = LoadString(texts_.majorError);
+    BuildReport(lines, 0);
+  } else {
+    RefreshReports();
+  }
+}
+
+bool Instance::Watches(const char*, ChangeKind) const { return false; }
+
+void Instance::TakeChange(const char*, ChangeKind) {}
+
 bool Instance::PushModal(Dialog* dialog) {
-  for (Dialog*& slot : modalDialogs) {
+  for (Dialog*& slot : modalDialogs_) {
     if (!slot) {
       slot = dialog;
       return true;
@@ -29,13 +49,13 @@ bool Instance::PushModal(Dialog* dialog) {
 }
 
 void Instance::PopModal(Dialog* dialog) {
-  for (Dialog*& slot : modalDialogs) {
+  for (Dialog*& slot : modalDialogs_) {
     if (slot == dialog) slot = nullptr;
   }
 }
 
 void Instance::CancelModals() {
-  for (Dialog* dialog : modalDialogs) {
+  for (Dialog* dialog : modalDialogs_) {
     if (dialog && dialog->IsCreated()) dialog->EndDialog(kIdCancel);
   }
 }
@@ -45,20 +65,37 @@ int Instance::RunModal(Dialog& dialog) {
   return dialog.DoModal();
 }
 
-void Instance::BuildReport(const ReportLines& lines, int32_t parts) {
-  DestroyReport();
-  report = std::make_unique<CSisReport>(*this, LoadString(msg::kReportTitle) + kTitleJoiner + MachineName(), parts);
-  report->SetLine(-1, lines.general);
-  for (int32_t i = 0; i < parts && static_cast<size_t>(i) < lines.parts.size(); ++i) {
-    report->SetLine(i, lines.parts[static_cast<size_t>(i)]);
-  }
-  if (report->Create()) report->Rebuild();
+std::wstring Instance::ReportTitle(int32_t titleId) const { return LoadString(titleId) + kTitleJoiner + MachineName(); }
+
+CSisReport& Instance::AddReport(ReportLayout layout, std::wstring title, const std::vector<std::wstring>& labels) {
+  layout.repaintAtEndScroll = layout.repaintAtEndScroll && level <= 3;
+  reports_.push_back(std::make_unique<CSisReport>(layout, std::move(title), labels));
+  return *reports_.back();
 }
 
-void Instance::DestroyReport() {
-  if (!report) return;
-  report->DestroyWindow();
-  report.reset();
+void Instance::BuildReport(const ReportLines& lines, int32_t parts) {
+  DestroyReports();
+  std::wstring title = ReportTitle(texts_.reportTitle);
+  const auto n = static_cast<size_t>(parts < 0 ? 0 : parts);
+  std::vector<std::wstring> labels(n);
+  for (size_t i = 0; i < n && i < partNames.size(); ++i) {
+    if (const auto label = trimset_.ReadLabel(partNames[i].c_str())) labels[i] = AnsiToWide(*label);
+  }
+  ReportLayout layout;
+  layout.repaintAtEndScroll = true;
+  CSisReport& report = AddReport(layout, std::move(title), labels);
+  report.SetLine(-1, lines.general);
+  for (size_t i = 0; i < n && i < lines.parts.size(); ++i) report.SetLine(static_cast<int32_t>(i), lines.parts[i]);
+  if (report.Create()) report.Rebuild();
+}
+
+void Instance::DestroyReports() {
+  for (auto& report : reports_) report->DestroyWindow();
+  reports_.clear();
+}
+
+void Instance::RefreshReports() {
+  for (auto& report : reports_) report->Refresh();
 }
 
 }  // namespace sis

@@ -4,8 +4,9 @@
 
 namespace sis {
 
-AppBase::AppBase(const char* registrationName, const SisResourceData* resources, const void* anchor)
-    : registrationName_(registrationName), module_(resources, anchor) {}
+AppBase::AppBase(const char* registrationName, const SisResourceData* resources, const void* anchor,
+                 FrameTexts texts)
+    : texts_(texts), registrationName_(registrationName), module_(resources, anchor) {}
 
 std::string AppBase::SatellitePath(const std::string& ownPath, int32_t locale) {
   const std::string abbreviation = LocaleAbbreviation(locale);

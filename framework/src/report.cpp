@@ -1,42 +1,40 @@
 #include "sis/framework/report.h"
 
-#include "sis/framework/instance.h"
 #include "sis/platform/control.h"
 #include "sis/platform/text.h"
 
 namespace sis {
 
-CSisReport::CSisReport(Instance& owner, std::wstring title, int32_t parts)
-    : Dialog(kTemplate), owner_(owner), reportTitle_(std::move(title)) {
-  const auto n = static_cast<size_t>(parts < 0 ? 0 : parts);
-  lines_.assign(n, std::wstring());
-  labels_.assign(n, std::wstring());
-  for (size_t i = 0; i < n && i < owner.partNames.size(); ++i) {
-    std::string label;
-    if (owner.ReadLabel(owner.partNames[i].c_str(), label)) labels_[i] = UpperWide(AnsiToWide(label));
-  }
+CSisReport::CSisReport(const ReportLayout& layout, std::wstring title, const std::vector<std::wstring>& labels)
+    : Dialog(layout.templateId), layout_(layout), reportTitle_(std::move(title)), lines_(labels.size()) {
+  labels_.reserve(labels.size());
+  for (const auto& label : labels) labels_.push_back(UpperWide(label));
 }
 
 bool CSisReport::OnInitDialog() {
   SetTitle(reportTitle_);
-  if (Control* list = Item(kListId)) {
-    list->SetExtendedStyle(kListGridLines | kListFullRowSelect | kListOneClickActivate);
+  if (Control* list = Item(layout_.listId)) {
+    list->SetExtendedStyle(layout_.listStyle);
     list->InsertColumn(0, L"", 1000);
   }
   return true;
 }
 
-bool CSisReport::HasLines() const {
-  if (!general_.empty()) return true;
+bool CSisReport::HasPartLines() const {
   for (const auto& line : lines_) {
     if (!line.empty()) return true;
   }
   return false;
 }
 
+bool CSisReport::HasLines() const { return !general_.empty() || HasPartLines(); }
+
 void CSisReport::SetLine(int32_t index, std::wstring text) {
   if (index == -1) {
     general_ = std::move(text);
+    if (layout_.generalClearsParts) {
+      for (auto& line : lines_) line.clear();
+    }
   } else if (index >= 0 && index < PartCount()) {
     lines_[static_cast<size_t>(index)] = std::move(text);
   } else {
@@ -55,19 +53,14 @@ void AddTextRows(Control& list, const std::wstring& text) {
 }
 
 void CSisReport::Rebuild() {
-  Control* list = Item(kListId);
+  Control* list = Item(layout_.listId);
   if (!list) return;
   list->DeleteAllItems();
-  if (!HasLines()) {
-    ShowWindow(false);
-    return;
-  }
-  if (!general_.empty()) AddTextRows(*list, general_ + L"\n");
+  if (!general_.empty()) AddTextRows(*list, layout_.blankAfterGeneral ? general_ + L"\n" : general_);
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (!lines_[i].empty()) AddTextRows(*list, labels_[i] + L"\n" + lines_[i] + L"\n");
   }
-  EnableWindow(true);
-  ShowWindow(true);
+  Refresh();
 }
 
 void CSisReport::Refresh() {
@@ -83,8 +76,8 @@ void CSisReport::Refresh() {
 void CSisReport::OnCommand(int32_t id, Notify code) {
   // At the end of a scroll, low-level instances repaint the list at once (the
   // backend shows the window again); the rows themselves do not change.
-  if (id == kListId && code == Notify::EndScroll) {
-    if (owner_.level <= 3 && IsVisible()) ShowWindow(true);
+  if (id == layout_.listId && code == Notify::EndScroll) {
+    if (layout_.repaintAtEndScroll && IsVisible()) ShowWindow(true);
     return;
   }
   Dialog::OnCommand(id, code);

@@ -53,8 +53,7 @@ bool Accepted(const TrimsetAccess& host, ListKind kind, const std::string& name)
     case ListKind::Variable: {
       if (!host.VariableExists(name.c_str())) return false;
       // A refused name is dropped without a message.
-      int32_t listable = 0;
-      return host.ProbeProperty(code::kListable, name.c_str(), listable) && listable != 0;
+      return host.ReadProperty(code::kListable, name.c_str(), OnFail::Silent).value_or(0) != 0;
     }
     case ListKind::None: break;
   }
@@ -103,23 +102,25 @@ bool RulesTokenizer::NextToken(int32_t number, std::string& token) {
   return true;
 }
 
-bool EvaluateValue(const TrimsetAccess& host, const std::string& token, int32_t& value) {
+std::optional<int32_t> EvaluateValue(const TrimsetAccess& host, const std::string& token) {
   int32_t result = 0;
   size_t start = 0;
   while (true) {
     const size_t bar = token.find('|', start);
     const std::string term = token.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     int32_t v = 0;
-    if (term.empty()) return false;  // "|" at an end or doubled: nothing to ask the host
-    if (!ParseNumber(term, v) && !host.ReadConstant(term.c_str(), v)) {
-      if (!host.VariableExists(term.c_str()) || !host.ReadVariableId(term.c_str(), v)) return false;
+    if (term.empty()) return std::nullopt;  // "|" at an end or doubled: nothing to ask the host
+    if (!ParseNumber(term, v)) {
+      auto named = host.ReadConstant(term.c_str());
+      if (!named && host.VariableExists(term.c_str())) named = host.ReadVariableId(term.c_str());
+      if (!named) return std::nullopt;
+      v = *named;
     }
     result |= v;
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
-  value = result;
-  return true;
+  return result;
 }
 
 bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vector<std::string>& keywords,
@@ -146,9 +147,9 @@ bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vec
         rules.push_back(Rule{std::vector<int32_t>(keywords.size(), 0), {}, {}, {}});
         newRuleAtCondition = false;
       }
-      int32_t v = 0;
-      if (!EvaluateValue(host, value, v)) break;
-      rules.back().conditions[slot] = v;
+      const auto v = EvaluateValue(host, value);
+      if (!v) break;
+      rules.back().conditions[slot] = *v;
       if (!tokens.NextToken(n + 3, token)) break;  // a condition must be followed by more
     } else {
       if (Accepted(host, list, value)) {
@@ -167,14 +168,15 @@ bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vec
   return false;
 }
 
-bool ReadRules(const TrimsetAccess& host, const char* textName, const std::vector<std::string>& keywords,
-               std::vector<Rule>& rules) {
-  rules.clear();
-  RawValue raw;
-  if (!host.ReadRawValue(textName, raw)) return false;
-  if (raw.count() < 1 || static_cast<const char*>(raw.data())[raw.count() - 1] != '\0') return false;
-  const char* text = static_cast<const char*>(raw.data());
-  return ParseRules(host, std::string_view(text, std::strlen(text)), keywords, rules);
+std::optional<std::vector<Rule>> ReadRules(const TrimsetAccess& host, const char* textName,
+                                           const std::vector<std::string>& keywords) {
+  const auto raw = host.ReadRawValue(textName);
+  if (!raw) return std::nullopt;
+  if (raw->count() < 1 || static_cast<const char*>(raw->data())[raw->count() - 1] != '\0') return std::nullopt;
+  const char* text = static_cast<const char*>(raw->data());
+  std::vector<Rule> rules;
+  if (!ParseRules(host, std::string_view(text, std::strlen(text)), keywords, rules)) return std::nullopt;
+  return rules;
 }
 
 void ApplyRule(const TrimsetAccess& host, const Rule& rule, int32_t value) {

@@ -8,15 +8,14 @@
 namespace sis {
 namespace {
 
-constexpr int32_t kFirstMachineInstance = 8;
 constexpr const char* kEngineRpm = "ENGINE_RPMMES_0";
 constexpr const char* kMachineReset = "VSYS_RSTMAC";
 
 }  // namespace
 
-TransmissionExchange::TransmissionExchange(Instance& instance, ExchangeDelegate& delegate,
-                                           std::vector<std::string> parts, uint32_t runningFlag, ExchangeTexts texts)
-    : instance_(instance), delegate_(delegate), parts_(std::move(parts)), runningFlag_(runningFlag), texts_(texts) {}
+TransmissionExchange::TransmissionExchange(Instance& instance, ExchangeDelegate& delegate, BeginRules rules,
+                                           int32_t defaultTitle)
+    : instance_(instance), delegate_(delegate), rules_(rules), defaultTitle_(defaultTitle) {}
 
 int32_t TransmissionExchange::PartIndex(const char* name) const {
   for (size_t i = 0; i < parts_.size(); ++i) {
@@ -32,49 +31,51 @@ uint32_t TransmissionExchange::AllPartsMask() const {
   return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u;
 }
 
+void TransmissionExchange::Finish() const { instance_.Trimset().ActionFinished(actionName_.c_str()); }
+
 bool ExchangeDelegate::FindTable(TransmissionExchange& exchange, const char* action, std::string& table,
                                  int32_t& number) {
-  if (!exchange.Owner().ReadActionTable(action, table) || !OwnsTable(table)) return false;
+  auto found = exchange.Owner().Trimset().ReadActionTable(action);
+  if (!found) return false;
+  table = std::move(*found);
+  if (!OwnsTable(table)) return false;
   number = exchange.PartIndex(table.c_str());
   return true;
 }
 
 bool ExchangeDelegate::BeginChecks(TransmissionExchange&) { return true; }
 
-void TransmissionExchange::Begin(const char* action) {
-  Instance& in = instance_;
-  if (!in.Has(flag::kOpen)) {
-    ShowMessageIds(BoxKind::Error, in.MachineName(), {texts_.majorError});
-    in.ActionFinished(action);
-    return;
-  }
-  if (in.Has(runningFlag_)) {
-    ShowMessageIds(BoxKind::Error, in.MachineName(), {texts_.otherActionRunning});
-    if (!in.Has(runningFlag_)) {  // the running exchange was reset while the box was shown
-      in.ActionFinished(action);
-      return;
-    }
-    // Still running: this action takes its place.
-  }
-  in.Set(runningFlag_);
-  in.actionName = action;
+std::wstring ExchangeDelegate::DialogTitle(TransmissionExchange& exchange) { return exchange.LabelTitle(); }
 
+std::wstring TransmissionExchange::LabelTitle() const {
+  const Instance& in = instance_;
+  const auto label = in.Trimset().ReadLabel(actionTable_.c_str());
+  std::wstring title = label ? AnsiToWide(*label) : LoadString(defaultTitle_);
+  return title + kTitleJoiner + in.MachineName();
+}
+
+bool TransmissionExchange::Open(const char* action) {
+  if (!OpenBegin(instance_, action, rules_)) return false;
+  actionName_ = action;
+  return true;
+}
+
+void TransmissionExchange::Begin(const char* action) {
+  if (!Open(action)) return;
   actionTable_.clear();
   int32_t number = -1;
   if (!delegate_.FindTable(*this, action, actionTable_, number)) {
     Finish();  // the running flag stays until the reset verb
     return;
   }
-  in.transferRunning = 1;
-  in.transferTable = number;
+  transferRunning_ = 1;
+  transferTable_ = number;
   if (!PartsEditable() || !delegate_.BeginChecks(*this)) {
     Finish();
     return;
   }
 
-  std::string label;
-  std::wstring title = in.ReadLabel(actionTable_.c_str(), label) ? AnsiToWide(label) : LoadString(texts_.defaultTitle);
-  title += kTitleJoiner + in.MachineName();
+  const std::wstring title = delegate_.DialogTitle(*this);
   write_ = WriteOutcome::None;
   if (!delegate_.RunDialog(*this, title)) {
     Finish();
@@ -82,7 +83,7 @@ void TransmissionExchange::Begin(const char* action) {
   }
   // OK. A failed write has finished the action already; a reset while the
   // dialog was shown ended the exchange.
-  if (write_ == WriteOutcome::Failed || !in.Has(runningFlag_)) return;
+  if (write_ == WriteOutcome::Failed || !Running()) return;
   if (write_ == WriteOutcome::None) {  // nothing was handed to the write step
     Finish();
     return;
@@ -91,13 +92,12 @@ void TransmissionExchange::Begin(const char* action) {
 }
 
 bool TransmissionExchange::PartsEditable() {
-  Instance& in = instance_;
+  const Instance& in = instance_;
   for (size_t i = 0; i < parts_.size(); ++i) {
     const int32_t reason = delegate_.CannotEdit(static_cast<int32_t>(i));
     if (reason == 0) continue;
-    std::string label;
     std::wstring text = in.MachineName() + kLineBreak;
-    if (in.ReadLabel(parts_[i].c_str(), label)) text += AnsiToWide(label) + kLineBreak;
+    if (const auto label = in.Trimset().ReadLabel(parts_[i].c_str())) text += AnsiToWide(*label) + kLineBreak;
     MessageBox(BoxKind::Error, text + LoadString(reason));
     return false;
   }
@@ -105,43 +105,47 @@ bool TransmissionExchange::PartsEditable() {
 }
 
 bool TransmissionExchange::WriteStep(const std::vector<WordTable>& edited, uint32_t selected) {
-  Instance& in = instance_;
-  if (!in.Has(runningFlag_)) return true;
-  in.completedMask = 0;
+  const TrimsetAccess& trimset = instance_.Trimset();
+  if (!Running()) return true;
+  completedMask_ = 0;
   for (size_t i = 0; i < PartLimit(); ++i) {
     const uint32_t bit = 1u << i;
     if (!(selected & bit) || i >= edited.size()) {
-      in.completedMask |= bit;
+      completedMask_ |= bit;
       continue;
     }
-    WordTable current;
-    if (in.ReadWordTable(parts_[i].c_str(), current) && current == edited[i]) {
-      in.completedMask |= bit;
+    const auto current = trimset.ReadWordTable(parts_[i].c_str());
+    if (current && *current == edited[i]) {
+      completedMask_ |= bit;
       continue;
     }
-    if (!in.WriteWordTable(edited[i], parts_[i].c_str())) {
+    if (!trimset.WriteWordTable(edited[i], parts_[i].c_str())) {
       write_ = WriteOutcome::Failed;
-      in.transferRunning = 0;
+      transferRunning_ = 0;
       Finish();
       return false;
     }
   }
   write_ = WriteOutcome::Written;
-  in.transferRunning = 0;
+  transferRunning_ = 0;
   return true;
+}
+
+bool MachineConnected(const Instance& instance) {
+  if (instance.Number() < kFirstMachineInstance) return false;
+  const auto state = instance.Trimset().ReadMachineState();
+  return state && *state != -1;
 }
 
 void TransmissionExchange::SendStep() {
   Instance& in = instance_;
-  int32_t state = -1;
-  if (in.completedMask == AllPartsMask() || in.Number() < kFirstMachineInstance || !in.ReadMachineState(state) ||
-      state == -1) {
+  const TrimsetAccess& trimset = in.Trimset();
+  if (completedMask_ == AllPartsMask() || !MachineConnected(in)) {
     Finish();
     return;
   }
   if (in.Has(flag::kResetWanted)) {
-    int32_t rpm = 0;
-    if (!in.ReadValue(kEngineRpm, rpm)) rpm = 0;
+    const int32_t rpm = trimset.ReadValue(kEngineRpm).value_or(0);
     if (rpm == 0) {
       if (ShowMessageIds(BoxKind::Question, in.MachineName(), {msg::kResetQuestion}) != kIdYes) {
         in.Clear(flag::kResetWanted);
@@ -150,14 +154,14 @@ void TransmissionExchange::SendStep() {
       ShowMessageIds(BoxKind::Information, in.MachineName(), {msg::kSwitchOffInfo});
     }
     // The host may have reset the exchange while the box was shown: send nothing then.
-    if (!in.Has(runningFlag_)) {
+    if (!Running()) {
       Finish();
       return;
     }
   }
   for (size_t i = 0; i < PartLimit(); ++i) {
-    if (in.completedMask & (1u << i)) continue;
-    if (!in.Transmit(parts_[i].c_str())) {
+    if (completedMask_ & (1u << i)) continue;
+    if (!trimset.Transmit(parts_[i].c_str())) {
       Finish();
       return;
     }
@@ -166,48 +170,48 @@ void TransmissionExchange::SendStep() {
 
 void TransmissionExchange::PartFinished(const char* part) {
   Instance& in = instance_;
-  if (!in.Has(runningFlag_)) return;
+  if (!Running()) return;
   const uint32_t all = AllPartsMask();
   // A report arriving after completion must not reset the machine again.
-  if (in.completedMask == all) return;
+  if (completedMask_ == all) return;
   const int32_t index = PartIndex(part);
-  if (index >= 0 && index < 32) in.completedMask |= 1u << index;
-  if (in.completedMask != all) return;
-  if (in.Has(flag::kResetWanted) && !in.Transmit(kMachineReset)) {
+  if (index >= 0 && index < 32) completedMask_ |= 1u << index;
+  if (completedMask_ != all) return;
+  if (in.Has(flag::kResetWanted) && !in.Trimset().Transmit(kMachineReset)) {
     ShowMessageIds(BoxKind::Error, in.MachineName(), {msg::kResetFailed});
   }
   Finish();
 }
 
 void TransmissionExchange::TransmissionError(const char* part) {
-  if (!instance_.Has(runningFlag_) || PartIndex(part) < 0) return;
-  ReportTransmissionError(instance_, part, instance_.actionName);
+  if (!Running() || PartIndex(part) < 0) return;
+  ReportTransmissionError(instance_, part, actionName_);
 }
 
 void TransmissionExchange::Reset(const char* action) {
   Instance& in = instance_;
-  if (!in.Has(runningFlag_) || in.actionName != action) return;
+  if (!Running() || actionName_ != action) return;
   in.CancelModals();
   while (in.Has(flag::kRefreshPending)) {
     in.Clear(flag::kRefreshPending);
     delegate_.RefreshDisplays();
   }
-  in.Clear(flag::kRefreshPending | runningFlag_ | flag::kResetWanted);
-  in.transferRunning = 0;
+  in.Clear(flag::kRefreshPending | rules_.running | flag::kResetWanted);
+  transferRunning_ = 0;
 }
 
 void ReportTransmissionError(const Instance& in, const char* part, const std::string& action) {
-  int32_t failed = 0;
-  if (!in.ReadProperty(code::kErrorState, part, failed)) {
-    in.ActionFinished(action.c_str());
+  const TrimsetAccess& trimset = in.Trimset();
+  const auto failed = trimset.ReadProperty(code::kErrorState, part);
+  if (!failed) {
+    trimset.ActionFinished(action.c_str());
     return;
   }
-  if (failed == 0) return;
-  std::wstring errorText;
+  if (*failed == 0) return;
   std::wstring text = in.MachineName() + kLineBreak + LoadString(msg::kFinalTransmissionError) + kLineBreak;
-  if (in.ReadErrorText(part, errorText)) text += errorText + kLineBreak;
+  if (const auto errorText = trimset.ReadErrorText(part)) text += *errorText + kLineBreak;
   MessageBox(BoxKind::Error, text + LoadString(msg::kActionAborted));
-  in.ActionFinished(action.c_str());
+  trimset.ActionFinished(action.c_str());
 }
 
 }  // namespace sis

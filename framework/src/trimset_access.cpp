@@ -12,145 +12,140 @@ void TrimsetAccess::ShowHostError(int32_t code) const {
   ShowMessageIds(BoxKind::Error, MachineName(), {HostErrorStringId(code)});
 }
 
-bool TrimsetAccess::Fail(int32_t code, Reaction reaction) const {
-  if (reaction == Reaction::Message) ShowHostError(code);
+void TrimsetAccess::Fail(int32_t code, OnFail onFail) const {
+  if (onFail == OnFail::Message) ShowHostError(code);
+}
+
+std::optional<int32_t> TrimsetAccess::ReadInt(int32_t code, const char* name, OnFail onFail) const {
+  HostReply reply;
+  const int32_t result = host_->Call(number_, code, name, reply.get());
+  if (result != code::kOk) return Fail(result, onFail), std::nullopt;
+  if (!reply.IsInt()) return Fail(code::kInternalError, onFail), std::nullopt;
+  return reply.Int();
+}
+
+std::optional<std::string> TrimsetAccess::ReadText(int32_t code, const char* name, OnFail onFail) const {
+  HostReply reply;
+  const int32_t result = host_->Call(number_, code, name, reply.get());
+  if (result != code::kOk) return Fail(result, onFail), std::nullopt;
+  if (!reply.IsText()) return Fail(code::kInternalError, onFail), std::nullopt;
+  return std::string(static_cast<const char*>(reply.data()));  // up to the first NUL
+}
+
+std::optional<std::string> TrimsetAccess::QueryText(int32_t code, const char* name, int32_t sent,
+                                                    OnFail onFail) const {
+  HostReply reply;
+  const int32_t result = host_->Query(number_, code, name, &sent, -1, reply);
+  if (result != code::kOk) return Fail(result, onFail), std::nullopt;
+  if (!reply.IsText()) return Fail(code::kInternalError, onFail), std::nullopt;
+  return std::string(static_cast<const char*>(reply.data()));  // up to the first NUL
+}
+
+bool TrimsetAccess::WriteProperty(int32_t code, const char* name, int32_t value, OnFail onFail) const {
+  const int32_t result = host_->SendInt(number_, code, name, value);
+  if (result == code::kOk) return true;
+  Fail(result, onFail);
   return false;
 }
 
-bool TrimsetAccess::ReadInt(int32_t code, const char* name, int32_t& value, Reaction reaction) const {
-  HostReply reply;
-  const int32_t result = host_->Call(number_, code, name, reply.get());
-  if (result != code::kOk) return Fail(result, reaction);
-  if (!reply.IsInt()) return Fail(code::kInternalError, reaction);
-  value = reply.Int();
-  return true;
+bool TrimsetAccess::SendBytes(int32_t code, const char* name, const void* bytes, int32_t count,
+                              OnFail onFail) const {
+  const int32_t result = host_->Send(number_, code, name, bytes, count);
+  if (result == code::kOk) return true;
+  Fail(result, onFail);
+  return false;
 }
 
-bool TrimsetAccess::ReadText(int32_t code, const char* name, std::string& text, Reaction reaction) const {
-  HostReply reply;
-  const int32_t result = host_->Call(number_, code, name, reply.get());
-  if (result != code::kOk) return Fail(result, reaction);
-  if (!reply.IsText()) return Fail(code::kInternalError, reaction);
-  text.assign(static_cast<const char*>(reply.buffer().data));  // up to the first NUL
-  return true;
-}
-
-bool TrimsetAccess::QueryText(int32_t code, const char* name, int32_t sent, std::string& text,
-                              Reaction reaction) const {
-  HostReply reply;
-  const int32_t result = host_->Query(number_, code, name, &sent, -1, reply);
-  if (result != code::kOk) return Fail(result, reaction);
-  if (!reply.IsText()) return Fail(code::kInternalError, reaction);
-  text.assign(static_cast<const char*>(reply.buffer().data));  // up to the first NUL
-  return true;
-}
-
-bool TrimsetAccess::SendInt(int32_t code, const char* name, int32_t value, Reaction reaction) const {
-  const int32_t result = host_->SendInt(number_, code, name, value);
-  return result == code::kOk || Fail(result, reaction);
-}
-
-bool TrimsetAccess::ReadConstant(const char* name, int32_t& value) const {
-  return ReadInt(code::kConstant, name, value, Reaction::Silent);
+std::optional<int32_t> TrimsetAccess::ReadConstant(const char* name) const {
+  return ReadInt(code::kConstant, name, OnFail::Silent);
 }
 
 bool TrimsetAccess::VariableExists(const char* name) const {
   HostReply reply;
-  return host_->Call(number_, code::kVariableId, name, reply.get()) == code::kOk && reply.buffer().data;
+  return host_->Call(number_, code::kVariableId, name, reply.get()) == code::kOk && reply.data();
 }
 
-bool TrimsetAccess::ReadVariableId(const char* name, int32_t& id) const {
-  return ReadInt(code::kVariableId, name, id, Reaction::Message);
+std::optional<int32_t> TrimsetAccess::ReadVariableId(const char* name, OnFail onFail) const {
+  return ReadInt(code::kVariableId, name, onFail);
 }
 
-bool TrimsetAccess::ReadVariableName(int32_t id, std::string& name) const {
-  if (QueryText(code::kNameOfId, "", id, name, Reaction::Silent)) return true;
+std::optional<std::string> TrimsetAccess::ReadVariableName(int32_t id) const {
+  if (auto name = QueryText(code::kNameOfId, "", id, OnFail::Silent)) return name;
   // Fallback: walk the list of all names until one has the identifier. A name
   // whose identifier cannot be read matches nothing.
-  std::vector<std::string> names;
-  if (!ListVariables(names)) return false;
-  for (const auto& candidate : names) {
-    int32_t candidateId = 0;
-    if (ReadInt(code::kVariableId, candidate.c_str(), candidateId, Reaction::Silent) && candidateId == id) {
-      name = candidate;
-      return true;
-    }
+  const auto names = ListVariables();
+  if (!names) return std::nullopt;
+  for (const auto& candidate : *names) {
+    if (ReadInt(code::kVariableId, candidate.c_str(), OnFail::Silent) == id) return candidate;
   }
-  return false;
+  return std::nullopt;
 }
 
-bool TrimsetAccess::ListVariables(std::vector<std::string>& names) const {
-  names.clear();
+std::optional<std::vector<std::string>> TrimsetAccess::ListVariables() const {
   HostReply reply;
-  if (host_->Call(number_, code::kVariableList, "", reply.get()) != code::kOk || !reply.IsText()) return false;
-  const char* p = static_cast<const char*>(reply.buffer().data);
-  const char* end = p + reply.buffer().count;
+  if (host_->Call(number_, code::kVariableList, "", reply.get()) != code::kOk || !reply.IsText()) return std::nullopt;
+  std::vector<std::string> names;
+  const char* p = static_cast<const char*>(reply.data());
+  const char* end = p + reply.count();
   while (p < end) {
-    size_t len = std::strlen(p);
+    const size_t len = std::strlen(p);
     if (len) names.emplace_back(p, len);
     p += len + 1;
   }
-  return true;
+  return names;
 }
 
-bool TrimsetAccess::ReadValue(const char* name, int32_t& value) const {
-  return ReadInt(code::kValue, name, value, Reaction::Message);
+std::optional<int32_t> TrimsetAccess::ReadValue(const char* name) const {
+  return ReadInt(code::kValue, name, OnFail::Message);
 }
 
-bool TrimsetAccess::ReadWordTable(const char* name, WordTable& table) const {
+std::optional<WordTable> TrimsetAccess::ReadWordTable(const char* name) const {
   HostReply reply;
   const int32_t result = host_->Call(number_, code::kValue, name, reply.get());
-  if (result != code::kOk) return Fail(result, Reaction::Message);
-  if (!reply.IsWords()) return Fail(code::kInternalError, Reaction::Message);
-  table.resize(static_cast<size_t>(reply.buffer().count) / 2);
-  std::memcpy(table.data(), reply.buffer().data, static_cast<size_t>(reply.buffer().count));
-  return true;
+  if (result != code::kOk) return Fail(result, OnFail::Message), std::nullopt;
+  if (!reply.IsWords()) return Fail(code::kInternalError, OnFail::Message), std::nullopt;
+  WordTable table(static_cast<size_t>(reply.count()) / 2);
+  std::memcpy(table.data(), reply.data(), static_cast<size_t>(reply.count()));
+  return table;
 }
 
-bool TrimsetAccess::ReadLongTable(const char* name, LongTable& table) const {
+std::optional<LongTable> TrimsetAccess::ReadLongTable(const char* name) const {
   HostReply reply;
   const int32_t result = host_->Call(number_, code::kValue, name, reply.get());
-  if (result != code::kOk) return Fail(result, Reaction::Message);
-  if (!reply.IsLongs()) return Fail(code::kInternalError, Reaction::Message);
-  table.resize(static_cast<size_t>(reply.buffer().count) / 4);
-  std::memcpy(table.data(), reply.buffer().data, static_cast<size_t>(reply.buffer().count));
-  return true;
+  if (result != code::kOk) return Fail(result, OnFail::Message), std::nullopt;
+  if (!reply.IsLongs()) return Fail(code::kInternalError, OnFail::Message), std::nullopt;
+  LongTable table(static_cast<size_t>(reply.count()) / 4);
+  std::memcpy(table.data(), reply.data(), static_cast<size_t>(reply.count()));
+  return table;
 }
 
-bool TrimsetAccess::ReadRawValue(const char* name, RawValue& raw) const {
+std::optional<HostReply> TrimsetAccess::ReadRawValue(const char* name) const {
   HostReply reply;
   const int32_t result = host_->Call(number_, code::kValue, name, reply.get());
-  if (result != code::kOk) return Fail(result, Reaction::Message);
-  if (!reply.buffer().data) return Fail(code::kInternalError, Reaction::Message);
-  const int32_t count = reply.buffer().count;
-  raw.Reset(count, reply.release());
-  return true;
+  if (result != code::kOk) return Fail(result, OnFail::Message), std::nullopt;
+  if (!reply.data()) return Fail(code::kInternalError, OnFail::Message), std::nullopt;
+  return reply;
 }
 
 bool TrimsetAccess::WriteWordTable(const WordTable& table, const char* name) const {
-  const auto bytes = static_cast<int32_t>(table.size() * 2);
-  const int32_t result = host_->Send(number_, code::kWriteValue, name, table.data(), bytes);
-  return result == code::kOk || Fail(result, Reaction::Message);
+  return SendBytes(code::kWriteValue, name, table.data(), static_cast<int32_t>(table.size() * 2));
 }
 
 bool TrimsetAccess::WriteText(const std::string& text, const char* name) const {
-  const int32_t result =
-      host_->Send(number_, code::kWriteValue, name, text.c_str(), static_cast<int32_t>(text.size() + 1));
-  return result == code::kOk || Fail(result, Reaction::Message);
+  return SendBytes(code::kWriteValue, name, text.c_str(), static_cast<int32_t>(text.size() + 1));
 }
 
-bool TrimsetAccess::ValuePresent(const char* name, int32_t& present) const {
-  return ReadInt(code::kValuePresent, name, present, Reaction::Message);
+std::optional<int32_t> TrimsetAccess::ValuePresent(const char* name) const {
+  return ReadInt(code::kValuePresent, name, OnFail::Message);
 }
 
-bool TrimsetAccess::ReadAttributes(const char* name, int32_t& bits) const {
-  return ReadInt(code::kAttributes, name, bits, Reaction::Message);
+std::optional<int32_t> TrimsetAccess::ReadAttributes(const char* name) const {
+  return ReadInt(code::kAttributes, name, OnFail::Message);
 }
 
 int32_t TrimsetAccess::AttributeClass(const char* name, bool secondReading) const {
   if (!VariableExists(name)) return 0;
-  int32_t bits = 0x20000000;  // assumed when the read fails
-  ReadAttributes(name, bits);
+  const int32_t bits = ReadAttributes(name).value_or(code::kAttributesUnknown);
   switch (static_cast<uint32_t>(bits) & code::kAttributeClassMask) {
     case code::kClassReadOnly: return -1;
     case code::kClassTunable: return 1;
@@ -159,73 +154,79 @@ int32_t TrimsetAccess::AttributeClass(const char* name, bool secondReading) cons
   }
 }
 
-bool TrimsetAccess::ReadProperty(int32_t code, const char* name, int32_t& value) const {
-  return ReadInt(code, name, value, Reaction::Message);
-}
-
-bool TrimsetAccess::ProbeProperty(int32_t code, const char* name, int32_t& value) const {
-  return ReadInt(code, name, value, Reaction::Silent);
+std::optional<int32_t> TrimsetAccess::ReadProperty(int32_t code, const char* name, OnFail onFail) const {
+  return ReadInt(code, name, onFail);
 }
 
 bool TrimsetAccess::Operate(int32_t code, const char* name) const {
   HostReply reply;  // whatever comes back is freed unread
   const int32_t result = host_->Call(number_, code, name, reply.get());
-  return result == code::kOk || Fail(result, Reaction::Message);
+  if (result == code::kOk) return true;
+  Fail(result, OnFail::Message);
+  return false;
 }
 
-bool TrimsetAccess::ReadSwitchedOn(const char* name, bool& on) const {
-  int32_t v = 0;
-  if (!ReadInt(code::kSwitchedOn, name, v, Reaction::Message)) return false;
-  on = v != 0;
-  return true;
+std::optional<bool> TrimsetAccess::ReadSwitchedOn(const char* name) const {
+  const auto v = ReadInt(code::kSwitchedOn, name, OnFail::Message);
+  if (!v) return std::nullopt;
+  return *v != 0;
 }
 
-bool TrimsetAccess::WriteProperty(int32_t code, const char* name, int32_t value) const {
-  return SendInt(code, name, value, Reaction::Message);
+std::optional<MapAxes> TrimsetAccess::ReadAxes(const char* name) const {
+  const auto v = ReadInt(code::kAxes, name, OnFail::Message);
+  if (!v) return std::nullopt;
+  const auto u = static_cast<uint32_t>(*v);
+  return MapAxes{static_cast<int16_t>(u >> 16), (u & 0xFFFF) == 0xFFFF ? -1 : static_cast<int32_t>(u & 0xFFFF)};
 }
 
-bool TrimsetAccess::ReadAxes(const char* name, int32_t& high, int32_t& low) const {
-  int32_t v = 0;
-  if (!ReadInt(code::kAxes, name, v, Reaction::Message)) return false;
-  const auto u = static_cast<uint32_t>(v);
-  high = static_cast<int16_t>(u >> 16);
-  low = (u & 0xFFFF) == 0xFFFF ? -1 : static_cast<int32_t>(u & 0xFFFF);
-  return true;
+std::optional<std::string> TrimsetAccess::ReadLabel(const char* name) const {
+  return QueryText(code::kLabel, name, 0, OnFail::Message);
 }
 
-bool TrimsetAccess::ReadLabel(const char* name, std::string& label) const {
-  return QueryText(code::kLabel, name, 0, label, Reaction::Message);
+std::optional<std::wstring> TrimsetAccess::ReadErrorText(const char* name) const {
+  const auto ansi = ReadText(code::kErrorText, name, OnFail::Message);
+  if (!ansi) return std::nullopt;
+  return AnsiToWide(*ansi);
 }
 
-bool TrimsetAccess::ReadErrorText(const char* name, std::wstring& text) const {
-  std::string ansi;
-  if (!ReadText(code::kErrorText, name, ansi, Reaction::Message)) return false;
-  text = AnsiToWide(ansi);
-  return true;
+bool TrimsetAccess::Transmit(const char* name) const { return WriteProperty(code::kTransmit, name, code::kTransmitNow); }
+
+std::optional<ValueRange> TrimsetAccess::ReadValueRange(const char* name) const {
+  HostReply reply;
+  if (host_->Call(number_, code::kValueRange, name, reply.get()) != code::kOk) return std::nullopt;
+  if (reply.count() != 8 || !reply.data()) return std::nullopt;
+  const auto* words = static_cast<const int32_t*>(reply.data());
+  if (words[0] > words[1]) return std::nullopt;
+  return ValueRange{words[0], words[1]};
 }
 
-bool TrimsetAccess::Transmit(const char* name) const { return SendInt(code::kTransmit, name, -1, Reaction::Message); }
+std::optional<std::string> TrimsetAccess::FormatValue(const char* name, int32_t value) const {
+  const int32_t query[3] = {0, value, 1};  // indexes (high half, low half), value, 1
+  HostReply reply;
+  if (host_->Query(number_, code::kFormatValue, name, query, sizeof query, reply) != code::kOk || !reply.IsText()) {
+    return std::nullopt;
+  }
+  return std::string(static_cast<const char*>(reply.data()));
+}
 
-bool TrimsetAccess::ReadActionTable(const char* action, std::string& table) const {
-  return ReadText(code::kActionTable, action, table, Reaction::Message);
+std::optional<std::string> TrimsetAccess::ReadActionTable(const char* action) const {
+  return ReadText(code::kActionTable, action, OnFail::Message);
 }
 
 bool TrimsetAccess::ActionKnown(const char* name) const {
-  int32_t v = 0;
-  return ReadInt(code::kActionKnown, name, v, Reaction::Silent) && v != 0;
+  return ReadInt(code::kActionKnown, name, OnFail::Silent).value_or(0) != 0;
 }
 
 bool TrimsetAccess::FunctionKnown(const char* name) const {
-  int32_t v = 0;
-  return ReadInt(code::kFunctionKnown, name, v, Reaction::Silent) && v != 0;
+  return ReadInt(code::kFunctionKnown, name, OnFail::Silent).value_or(0) != 0;
 }
 
 bool TrimsetAccess::SetActionState(const char* name, int32_t state) const {
-  return SendInt(code::kActionState, name, state, Reaction::Message);
+  return WriteProperty(code::kActionState, name, state);
 }
 
 bool TrimsetAccess::SetFunctionState(const char* name, int32_t state) const {
-  return SendInt(code::kFunctionState, name, state, Reaction::Message);
+  return WriteProperty(code::kFunctionState, name, state);
 }
 
 void TrimsetAccess::ActionFinished(const char* name) const {
@@ -233,37 +234,32 @@ void TrimsetAccess::ActionFinished(const char* name) const {
   host_->Call(number_, code::kActionFinished, name, reply.get());
 }
 
-bool TrimsetAccess::VetoSave() const { return SendInt(code::kVetoSave, "", -3, Reaction::Message); }
+bool TrimsetAccess::VetoSave() const { return WriteProperty(code::kVetoSave, "", -3); }
 
-bool TrimsetAccess::ReadLevel(int32_t& level) const {
-  return ReadInt(code::kInstanceLevel, "", level, Reaction::Message);
-}
+std::optional<int32_t> TrimsetAccess::ReadLevel() const { return ReadInt(code::kInstanceLevel, "", OnFail::Message); }
 
-bool TrimsetAccess::ReadMachineState(int32_t& state) const {
-  return ReadInt(code::kMachineState, "", state, Reaction::Message);
+std::optional<int32_t> TrimsetAccess::ReadMachineState() const {
+  return ReadInt(code::kMachineState, "", OnFail::Message);
 }
 
 bool TrimsetAccess::ReadMachineName() {
-  std::string ansi;
-  if (!ReadText(code::kMachineName, "", ansi, Reaction::Message)) return false;
-  machineName_ = AnsiToWide(ansi);
+  const auto ansi = ReadText(code::kMachineName, "", OnFail::Message);
+  if (!ansi) return false;
+  machineName_ = AnsiToWide(*ansi);
   return true;
 }
 
 std::wstring TrimsetAccess::MachineName() const {
-  std::string ansi;
-  if (ReadText(code::kMachineName, "", ansi, Reaction::Silent)) machineName_ = AnsiToWide(ansi);
+  if (const auto ansi = ReadText(code::kMachineName, "", OnFail::Silent)) machineName_ = AnsiToWide(*ansi);
   return machineName_;
 }
 
-bool TrimsetAccess::QueryNumber(int32_t& value) const {
+std::optional<int32_t> TrimsetAccess::QueryNumber(int32_t query) const {
   HostReply reply;
-  const int32_t result = host_->Query(number_, code::kQueryNumber, "", &value, -1, reply);
-  if (result != code::kOk) return Fail(result, Reaction::Message);
-  if (!reply.IsInt()) return Fail(code::kInternalError, Reaction::Message);
-  value = reply.Int();
-  return true;
+  const int32_t result = host_->Query(number_, code::kQueryNumber, "", &query, -1, reply);
+  if (result != code::kOk) return Fail(result, OnFail::Message), std::nullopt;
+  if (!reply.IsInt()) return Fail(code::kInternalError, OnFail::Message), std::nullopt;
+  return reply.Int();
 }
 
 }  // namespace sis
-

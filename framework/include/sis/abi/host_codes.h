@@ -1,5 +1,5 @@
-// Host action codes used through ACTIONDLL. Codes of a single plug-in are
-// declared beside that plug-in.
+// Host action codes used through ACTIONDLL: every code any plug-in of the
+// suite uses is named here, once.
 #ifndef SIS_ABI_HOST_CODES_H
 #define SIS_ABI_HOST_CODES_H
 
@@ -37,18 +37,35 @@ inline constexpr int32_t kListable = 0x40012;
 inline constexpr int32_t kSwitchedOn = 0x40013;
 inline constexpr int32_t kSwitch = 0x40014;
 inline constexpr int32_t kValuePresent = 0x40020;
+inline constexpr int32_t kValueRange = 0x40026;  // {minimum, maximum}
 inline constexpr int32_t kState1 = 0x40023;
 inline constexpr int32_t kState2 = 0x40024;
 inline constexpr int32_t kValue = 0x40030;
 inline constexpr int32_t kWriteValue = 0x40032;
 inline constexpr int32_t kErrorText = 0x40034;
 inline constexpr int32_t kErrorState = 0x40035;
+inline constexpr int32_t kSetStateFlag = 0x40036;
+inline constexpr int32_t kFormatValue = 0x40038;  // {packed indexes, value, 1} -> text
 inline constexpr int32_t kMotorOp1 = 0x40039;
 inline constexpr int32_t kMotorOp2 = 0x4003a;
+inline constexpr int32_t kReadStateFlag = 0x4003B;
 inline constexpr int32_t kLabel = 0x40040;
+inline constexpr int32_t kChannelUse = 0x40041;   // channel name item: integer 0 -> text
+inline constexpr int32_t kChannelText = 0x40042;  // channel text variable: text
 inline constexpr int32_t kAxes = 0x40047;
 inline constexpr int32_t kCategory = 0x40048;
 inline constexpr int32_t kTransmit = 0x40050;
+// Map scales: the variables of a map's vertical (line) and horizontal
+// (column) scales, read and written, and the selector of the alternate pair.
+inline constexpr int32_t kReadLineScale = 0x40061;
+inline constexpr int32_t kWriteLineScale = 0x40062;
+inline constexpr int32_t kReadColumnScale = 0x40063;
+inline constexpr int32_t kWriteColumnScale = 0x40064;
+inline constexpr int32_t kScaleSelector = 0x40065;
+inline constexpr int32_t kReadAltLineScale = 0x40067;
+inline constexpr int32_t kReadAltColumnScale = 0x40068;
+inline constexpr int32_t kAttachStateTexts = 0x40079;  // key variable: NUL-separated texts
+inline constexpr int32_t kRemoveStateTexts = 0x4007A;  // key variable: integer -1
 
 // Results of ACTIONDLL
 inline constexpr int32_t kOk = 0;
@@ -64,6 +81,14 @@ inline constexpr uint32_t kAttributeClassMask = 0xE8000000u;
 inline constexpr uint32_t kClassReadOnly = 0x40000000u;
 inline constexpr uint32_t kClassTunable = 0x80000000u;
 inline constexpr uint32_t kClassTunableMarked = 0x88000000u;
+// Attribute bits assumed when 0x40005 cannot be read.
+inline constexpr int32_t kAttributesUnknown = 0x20000000;
+
+// Values of 0x40001 (kind) and 0x40050 (transmit).
+inline constexpr int32_t kKindValue = 0;
+inline constexpr int32_t kKindMap = 2;
+inline constexpr int32_t kTransmitNow = -1;
+inline constexpr int32_t kTransmitConnection = 3;
 
 }  // namespace sis::code
 

@@ -11,15 +11,28 @@
 
 namespace sis {
 
-// Frees whatever the host left in the buffer when it goes out of scope.
+// The one owner of bytes the host allocated: whatever the host left in the
+// buffer is freed when this goes out of scope, unless handed on by release().
+// Movable, so a reply can be returned to a caller as it came (rules texts).
 class HostReply {
  public:
   HostReply() = default;
   ~HostReply() { std::free(buffer_.data); }
   HostReply(const HostReply&) = delete;
   HostReply& operator=(const HostReply&) = delete;
+  HostReply(HostReply&& other) noexcept : buffer_(other.buffer_) { other.buffer_ = {0, nullptr}; }
+  HostReply& operator=(HostReply&& other) noexcept {
+    if (this != &other) {
+      std::free(buffer_.data);
+      buffer_ = other.buffer_;
+      other.buffer_ = {0, nullptr};
+    }
+    return *this;
+  }
   HostBuffer* get() { return &buffer_; }
   const HostBuffer& buffer() const { return buffer_; }
+  int32_t count() const { return buffer_.count; }
+  const void* data() const { return buffer_.data; }
   // Hands the data to the caller, who frees it.
   void* release() {
     void* d = buffer_.data;
@@ -37,6 +50,8 @@ class HostReply {
   HostBuffer buffer_{0, nullptr};
 };
 
+// The only caller of ACTIONDLL in a plug-in; plug-in code reaches the host
+// through TrimsetAccess.
 class HostLink {
  public:
   // Looks ACTIONDLL up in the host process; it stays empty when absent.

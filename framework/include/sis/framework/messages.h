@@ -12,7 +12,7 @@
 
 namespace sis {
 
-// String-table numbers shared by every plug-in.
+// The framework's own texts (framework/res), in every plug-in's string table.
 namespace msg {
 inline constexpr int32_t kUnknownError = 17000;
 inline constexpr int32_t kInternalError = 17001;
@@ -24,9 +24,6 @@ inline constexpr int32_t kTransferError = 17006;
 inline constexpr int32_t kOtherActionRunning = 17010;
 inline constexpr int32_t kFinalTransmissionError = 17012;
 inline constexpr int32_t kActionAborted = 17013;
-inline constexpr int32_t kMajorError = 17014;
-inline constexpr int32_t kDefaultTitle = 17100;
-inline constexpr int32_t kReportTitle = 17300;
 inline constexpr int32_t kResetFailed = 18100;
 inline constexpr int32_t kResetQuestion = 18101;
 inline constexpr int32_t kSwitchOffInfo = 18102;

@@ -1,22 +1,29 @@
-// The application object of a plug-in library and the frame of its exports.
+// The application object of a plug-in library and the frames of its exports.
 //
-// Each plug-in defines one global application object (CVt6CmdApp pattern):
-// constructed at library start (instance table of 1024 empty slots, ACTIONDLL
-// bound) and destroyed at library end (every instance freed with its report
-// window, then the satellite released). Every export goes through a frame that
-// switches to the plug-in's module state for the whole call, finds the
-// instance, and lets no exception out.
+// Each plug-in defines one global PluginApp<Inst> (constructed at library
+// start: instance table of 1024 empty slots, ACTIONDLL bound; destroyed at
+// library end: every instance freed with its report windows, then the
+// satellite released) and declares its exports with the SIS_EXPORT_* lines at
+// the end of this file. Every export goes through a frame that switches to the
+// plug-in's module state for the whole call, finds (or creates) the instance,
+// and lets no exception out.
 //
-// The plug-in's instance class `Inst` (derived from sis::Instance) supplies:
-//   bool ReadConfiguration();   // run: read constants and tables, check, fill checkLines
-//   bool FinalCheck();          // close and save: check again, update the report
-//   void ClearConfiguration();  // close: empty every configuration datum
-//   void RefreshDisplays();     // after run and after a taken change
-//   bool Watches(const char* name, ChangeKind kind) const;
-//   void TakeChange(const char* name, ChangeKind kind);
+// Frames and the instance hooks they call (instance.h):
+//   Run      creates the instance; ReadConfiguration, then Opened; on failure
+//            ClearConfiguration, the major error box, the action finished.
+//   Close    FinalCheck, report windows destroyed, ClearConfiguration.
+//   Save     FinalCheck and the report windows shown, or ShowMajorErrorReport;
+//            a failure vetoes the save.
+//   Change   Watches, the present test, TakeChange, then RefreshDisplays (or
+//            kept for the transmission reset).
+//   Call     any other verb on an existing instance (a member function).
+//   Request  a verb that creates the instance at the first request (plug-ins
+//            without a run verb).
+//   Text     a text export (a member function returning the text).
 #ifndef SIS_FRAMEWORK_PLUGIN_APP_H
 #define SIS_FRAMEWORK_PLUGIN_APP_H
 
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,25 +36,28 @@
 #include "sis/framework/instance.h"
 #include "sis/framework/messages.h"
 #include "sis/framework/report.h"
+#include "sis/platform/export.h"
 #include "sis/platform/module.h"
 #include "sis/platform/resource_data.h"
 
 namespace sis {
 
-enum class ChangeKind { Value, Map, Table };
-
 // How a text export's reply is allocated; the host frees it the same way.
 enum class TextAlloc { Malloc, ArrayNew };
 
-inline constexpr int32_t kInstanceSlots = 1024;
 inline constexpr int32_t kMinHostVersion = 0x50000;
 inline constexpr int32_t kLanguageFrench = 1036;
+
+// What an instance class must be for the frames: an Instance created from
+// the application's context.
+template <class Inst>
+concept PluginInstance = std::derived_from<Inst, Instance> && std::constructible_from<Inst, const InstanceContext&>;
 
 // Everything of the application object that does not depend on the instance class.
 class AppBase {
  public:
   // `registrationName`: the handshake export's name without "100" ("VT6CMD").
-  AppBase(const char* registrationName, const SisResourceData* resources, const void* anchor);
+  AppBase(const char* registrationName, const SisResourceData* resources, const void* anchor, FrameTexts texts);
   virtual ~AppBase() = default;
   AppBase(const AppBase&) = delete;
   AppBase& operator=(const AppBase&) = delete;
@@ -65,7 +75,11 @@ class AppBase {
   static std::string SatellitePath(const std::string& ownPath, int32_t locale);
 
  protected:
+  // A request that cannot be served: the host stops waiting for the action.
+  void Unserved(int32_t number, const char* name) const { TrimsetAccess(host_, number).ActionFinished(name); }
+
   HostLink host_;
+  FrameTexts texts_;
 
  private:
   std::string registrationName_;
@@ -76,23 +90,25 @@ class AppBase {
 // Allocates a text export's reply.
 char* AllocateText(const std::string& text, TextAlloc alloc);
 
-template <class Inst>
+template <PluginInstance Inst>
 class PluginApp : public AppBase {
  public:
-  using Verb = void (Inst::*)(const char* name);
+  template <class... Args>
+  using Verb = void (Inst::*)(const char* name, Args...);
   using TextVerb = std::string (Inst::*)(int32_t a, int32_t b, int32_t c);
 
-  PluginApp(const char* registrationName, const SisResourceData* resources, const void* anchor)
-      : AppBase(registrationName, resources, anchor) {
+  // `texts`: the plug-in's own string numbers that the frames show.
+  PluginApp(const char* registrationName, const SisResourceData* resources, const void* anchor, FrameTexts texts)
+      : AppBase(registrationName, resources, anchor, texts) {
     slots_.resize(kInstanceSlots);  // InitInstance: 1024 empty slots
     host_.Bind();
   }
 
-  // ExitInstance: every instance freed in slot order, its report window first.
+  // ExitInstance: every instance freed in slot order, its report windows first.
   ~PluginApp() override {
     for (auto& slot : slots_) {
       if (!slot) continue;
-      slot->DestroyReport();
+      slot->DestroyReports();
       slot.reset();
     }
   }
@@ -107,7 +123,7 @@ class PluginApp : public AppBase {
   Inst* CreateInstance(int32_t number) {
     const auto index = static_cast<uint32_t>(number);
     if (index >= static_cast<uint32_t>(kInstanceSlots) || slots_[index]) return nullptr;
-    slots_[index] = std::make_unique<Inst>(host_, number);
+    slots_[index] = std::make_unique<Inst>(InstanceContext{host_, number, texts_});
     if (!slots_[index]->Initialise()) {
       slots_[index].reset();
       return nullptr;
@@ -125,17 +141,31 @@ class PluginApp : public AppBase {
   }
 
   // A verb: nothing happens unless the slot is occupied.
-  void Call(int32_t number, const char* name, Verb verb) noexcept {
+  template <class... Args>
+  void Call(int32_t number, const char* name, Verb<Args...> verb, Args... args) noexcept {
     ModuleStateGuard guard(Module());
     try {
-      if (Inst* inst = Find(number)) (inst->*verb)(name ? name : "");
+      if (Inst* inst = Find(number)) (inst->*verb)(name ? name : "", args...);
+    } catch (...) {
+    }
+  }
+
+  // A verb that creates the instance at the first request; when that fails
+  // the action is finished at once.
+  template <class... Args>
+  void Request(int32_t number, const char* rawName, Verb<Args...> verb, Args... args) noexcept {
+    ModuleStateGuard guard(Module());
+    try {
+      const char* name = rawName ? rawName : "";
+      Inst* inst = FindOrCreate(number, name);
+      if (inst) (inst->*verb)(name, args...);
     } catch (...) {
     }
   }
 
   // A text export: eight blanks unless the slot is occupied.
-  char* CallText(int32_t number, int32_t a, int32_t b, int32_t c, TextVerb verb,
-                 TextAlloc alloc = TextAlloc::Malloc) noexcept {
+  char* Text(int32_t number, int32_t a, int32_t b, int32_t c, TextVerb verb,
+             TextAlloc alloc = TextAlloc::Malloc) noexcept {
     ModuleStateGuard guard(Module());
     try {
       Inst* inst = Find(number);
@@ -151,26 +181,21 @@ class PluginApp : public AppBase {
     ModuleStateGuard guard(Module());
     try {
       const char* name = rawName ? rawName : "";
-      Inst* inst = Find(number);
-      if (!inst) inst = CreateInstance(number);
-      if (!inst) {
-        TrimsetAccess(host_, number).ActionFinished(name);
-        return;
-      }
-      if (inst->Has(flag::kOpen | flag::kBusy)) return;
+      Inst* inst = FindOrCreate(number, name);
+      if (!inst || inst->Has(flag::kOpen | flag::kBusy)) return;
       inst->flags = flag::kBusy;
       inst->tableName = name;
-      inst->DestroyReport();
+      inst->DestroyReports();
       inst->checkLines = ReportLines{};
       if (inst->ReadConfiguration()) {
         inst->flags = flag::kOpen;
-        inst->BuildReport(inst->checkLines, static_cast<int32_t>(inst->partNames.size()));
-        inst->RefreshDisplays();
+        inst->Opened();
         return;
       }
+      inst->ClearConfiguration();
       inst->flags = flag::kConfigError | flag::kBusy;
-      ShowMessageIds(BoxKind::Error, inst->MachineName(), {msg::kMajorError});
-      inst->ActionFinished(name);
+      ShowMessageIds(BoxKind::Error, inst->MachineName(), {texts_.majorError});
+      inst->Trimset().ActionFinished(name);
       inst->Clear(flag::kBusy);
     } catch (...) {
     }
@@ -185,7 +210,7 @@ class PluginApp : public AppBase {
       inst->Clear(flag::kOpen);
       inst->Set(flag::kBusy);
       if (!inst->Has(flag::kConfigError) && !inst->FinalCheck()) inst->Set(flag::kConfigError);
-      inst->DestroyReport();
+      inst->DestroyReports();
       inst->ClearConfiguration();
       inst->Clear(flag::kBusy);
     } catch (...) {
@@ -201,17 +226,11 @@ class PluginApp : public AppBase {
       if (!inst || !rawName || inst->tableName != rawName) return;
       if (inst->Has(flag::kOpen)) {
         const bool ok = inst->FinalCheck();
-        if (inst->report) inst->report->Refresh();
-        if (!ok) inst->VetoSave();
+        inst->RefreshReports();
+        if (!ok) inst->Trimset().VetoSave();
       } else if (inst->Has(flag::kConfigError)) {
-        if (!inst->report) {
-          ReportLines lines;
-          lines.general = LoadString(msg::kMajorError);
-          inst->BuildReport(lines, 0);
-        } else {
-          inst->report->Refresh();
-        }
-        inst->VetoSave();
+        inst->ShowMajorErrorReport();
+        inst->Trimset().VetoSave();
       }
     } catch (...) {
     }
@@ -223,8 +242,7 @@ class PluginApp : public AppBase {
     try {
       Inst* inst = Find(number);
       if (!inst || !rawName || !inst->Has(flag::kOpen) || !inst->Watches(rawName, kind)) return;
-      int32_t present = 0;
-      if (!inst->ValuePresent(rawName, present) || present == 0) return;
+      if (inst->Trimset().ValuePresent(rawName).value_or(0) == 0) return;
       inst->TakeChange(rawName, kind);
       if (inst->Has(flag::kTransmission)) {
         inst->Set(flag::kRefreshPending);
@@ -236,9 +254,34 @@ class PluginApp : public AppBase {
   }
 
  private:
+  Inst* FindOrCreate(int32_t number, const char* name) {
+    Inst* inst = Find(number);
+    if (!inst) inst = CreateInstance(number);
+    if (!inst) Unserved(number, name);
+    return inst;
+  }
+
   std::vector<std::unique_ptr<Inst>> slots_;
 };
 
 }  // namespace sis
+
+// --- Export declarations -------------------------------------------------------
+// One line per export, in the plug-in's application file:
+//   SIS_EXPORT_HANDSHAKE(theApp, VT6CMD100)
+//   SIS_EXPORT_VERB(theApp, RUNSETCMD, Run)
+//   SIS_EXPORT_VERB(theApp, VALSETCMD, Change, sis::ChangeKind::Value)
+//   SIS_EXPORT_VERB(theApp, CONSETCMD, Call, &CVt6CmdInstance::OnConnect)
+//   SIS_EXPORT_TEXT(theApp, VALAUXCMD, &CVt6CmdInstance::AuxValueText)
+// The host calls every export on its user-interface thread; each returns
+// only when the frame has finished (modal dialogs may re-enter other exports).
+#define SIS_EXPORT_HANDSHAKE(app, NAME) \
+  SIS_EXPORT void NAME(HostBuffer* record) { app.HandshakeExport(record); }
+#define SIS_EXPORT_VERB(app, NAME, frame, ...) \
+  SIS_EXPORT void NAME(int32_t instance, const char* name) { app.frame(instance, name __VA_OPT__(, ) __VA_ARGS__); }
+#define SIS_EXPORT_TEXT(app, NAME, member, ...)                                 \
+  SIS_EXPORT char* NAME(int32_t instance, int32_t a, int32_t b, int32_t c) {    \
+    return app.Text(instance, a, b, c, member __VA_OPT__(, ) __VA_ARGS__);      \
+  }
 
 #endif

@@ -1,7 +1,10 @@
-// CSisReport: the modeless configuration error report window (template 1010).
-// It lists a general line and one line per part under the part's label; it is
-// hidden when it has nothing to say. Close, Enter and Escape hide it; it is
-// destroyed only by its instance (close verb, start of a run, library end).
+// CSisReport: a modeless configuration error report window. It lists a
+// general line and one line per part under the part's label; it is hidden
+// when it has nothing to say. Close, Enter and Escape hide it; it is destroyed
+// only by its instance (close verb, start of a run, library end).
+//
+// A plug-in may keep any number of them; each takes its template, list and
+// row layout from a ReportLayout and its title and labels from the plug-in.
 #ifndef SIS_FRAMEWORK_REPORT_H
 #define SIS_FRAMEWORK_REPORT_H
 
@@ -13,21 +16,23 @@
 
 namespace sis {
 
-class Instance;
-
 // Cuts `text` at every "\n" and adds each piece as a row of `list`, in order
 // (a text ending with "\n" gives a last, empty row).
 void AddTextRows(Control& list, const std::wstring& text);
 
+struct ReportLayout {
+  int32_t templateId = 1010;  // the framework's own window
+  int32_t listId = 1001;
+  uint32_t listStyle = kListGridLines | kListFullRowSelect | kListOneClickActivate;
+  bool blankAfterGeneral = true;    // an empty row follows the general line
+  bool generalClearsParts = false;  // setting the general line empties every part line
+  bool repaintAtEndScroll = false;  // the list is shown again at the end of a scroll
+};
+
 class CSisReport : public Dialog {
  public:
-  static constexpr int32_t kTemplate = 1010;
-  static constexpr int32_t kGroupId = 1000;
-  static constexpr int32_t kListId = 1001;
-
-  // Reads the labels of the instance's first `parts` part tables (upper case,
-  // empty when unreadable).
-  CSisReport(Instance& owner, std::wstring title, int32_t parts);
+  // `labels`: one per part, upper-cased here.
+  CSisReport(const ReportLayout& layout, std::wstring title, const std::vector<std::wstring>& labels);
 
   // Index -1: the general line; 0..n-1: a part's line; anything else is
   // ignored. Rebuilds the rows when the window exists.
@@ -37,6 +42,7 @@ class CSisReport : public Dialog {
   // Rebuilds the rows from the lines and shows or hides the window.
   void Rebuild();
   bool HasLines() const;
+  bool HasPartLines() const;
 
   const std::wstring& GeneralLine() const { return general_; }
   const std::wstring& PartLine(int32_t index) const { return lines_.at(static_cast<size_t>(index)); }
@@ -47,10 +53,10 @@ class CSisReport : public Dialog {
   void OnOK() override { ShowWindow(false); }
   void OnCancel() override { ShowWindow(false); }
   void OnCommand(int32_t id, Notify code) override;
-  int32_t ReportListId() const override { return kListId; }
+  int32_t ReportListId() const override { return layout_.listId; }
 
  private:
-  Instance& owner_;
+  ReportLayout layout_;
   std::wstring reportTitle_;
   std::wstring general_;
   std::vector<std::wstring> lines_;

@@ -9,6 +9,7 @@
 #define SIS_FRAMEWORK_RULES_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,16 +39,16 @@ class RulesTokenizer {
   int32_t lastNumber_ = -1;
 };
 
-// Reads the rules text variable `textName`; false (and no rules) when the
+// Reads the rules text variable `textName`; nullopt when the
 // value is not a NUL-terminated text or the text is rejected.
-bool ReadRules(const TrimsetAccess& host, const char* textName, const std::vector<std::string>& keywords,
-               std::vector<Rule>& rules);
+std::optional<std::vector<Rule>> ReadRules(const TrimsetAccess& host, const char* textName,
+                                           const std::vector<std::string>& keywords);
 // The same on a text already at hand.
 bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vector<std::string>& keywords,
                 std::vector<Rule>& rules);
 // A value token: "|"-joined terms, each a number, a named constant or a
 // variable's identifier, OR-ed together.
-bool EvaluateValue(const TrimsetAccess& host, const std::string& token, int32_t& value);
+std::optional<int32_t> EvaluateValue(const TrimsetAccess& host, const std::string& token);
 // Sends `value` (0 or 1) to every function, action and variable of the rule.
 void ApplyRule(const TrimsetAccess& host, const Rule& rule, int32_t value);
 

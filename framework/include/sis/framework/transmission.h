@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "sis/framework/begin_gate.h"
 #include "sis/framework/instance.h"
 #include "sis/framework/tables.h"
 
@@ -49,31 +50,40 @@ class ExchangeDelegate {
   // Begin step 5, after the per-part test: checks of the plug-in's own. It
   // shows its message and returns false to finish the action.
   virtual bool BeginChecks(TransmissionExchange& exchange);
-};
-
-struct ExchangeTexts {
-  int32_t majorError = 17014;         // begin on an instance that is not open
-  int32_t defaultTitle = 17100;       // dialog title when the table has no label
-  int32_t otherActionRunning = 17010;
+  // Begin step 6: the dialog's title. The default is the action table's
+  // label (the exchange's default title when it has none), a blank and the
+  // machine name.
+  virtual std::wstring DialogTitle(TransmissionExchange& exchange);
 };
 
 class TransmissionExchange {
  public:
-  // `parts`: the ordered Trimset tables the exchange may send (at most 32).
-  // `runningFlag`: the instance flag marking this exchange (0x10 by default).
-  TransmissionExchange(Instance& instance, ExchangeDelegate& delegate, std::vector<std::string> parts,
-                       uint32_t runningFlag = flag::kTransmission, ExchangeTexts texts = {});
+  // `rules`: the exchange's running flag and how a busy instance answers a
+  // new begin. `defaultTitle`: the plug-in's text for the dialog title when
+  // the action table has no label.
+  TransmissionExchange(Instance& instance, ExchangeDelegate& delegate, BeginRules rules, int32_t defaultTitle);
 
   Instance& Owner() const { return instance_; }
   const std::vector<std::string>& Parts() const { return parts_; }
+  // `parts`: the ordered Trimset tables the exchange may send (at most 32).
   void SetParts(std::vector<std::string> parts) { parts_ = std::move(parts); }
   int32_t PartIndex(const char* name) const;  // -1 when not a part
-  bool Running() const { return instance_.Has(runningFlag_); }
+  bool Running() const { return instance_.Has(rules_.running); }
   // The table named by the running action (set in the begin step).
   const std::string& ActionTable() const { return actionTable_; }
+  // The action being served (set by Open).
+  const std::string& ActionName() const { return actionName_; }
+  // Parts already in the Trimset or transmitted, one bit each.
+  uint32_t CompletedMask() const { return completedMask_; }
+  // Finishes the action being served (0x30003 with its name).
+  void Finish() const;
 
-  // DEB...(instance, action). An OK whose dialog never ran the write step
-  // finishes the action, as nothing was changed.
+  // The opening check of a begin verb that runs its own steps: true when the
+  // exchange now serves `action`; otherwise the action was finished.
+  bool Open(const char* action);
+  // DEB...(instance, action): the opening check, then the begin steps. An OK
+  // whose dialog never ran the write step finishes the action, as nothing
+  // was changed.
   void Begin(const char* action);
   // Run by the dialog's OK with the edited tables (one per part, same order)
   // and the mask of the parts it edited. False when a write failed (the
@@ -91,13 +101,16 @@ class TransmissionExchange {
   // RST...(instance, action).
   void Reset(const char* action);
 
+  // The default dialog title: the action table's label or the default title,
+  // a blank, the machine name.
+  std::wstring LabelTitle() const;
+
   // All parts completed: 2^n - 1.
   uint32_t AllPartsMask() const;
 
  private:
   enum class WriteOutcome { None, Written, Failed };
 
-  void Finish() const { instance_.ActionFinished(instance_.actionName.c_str()); }
   // Parts that have a bit in the completed mask (at most 32).
   size_t PartLimit() const;
   // Begin step 5's test of every part; false after the box.
@@ -106,9 +119,13 @@ class TransmissionExchange {
   Instance& instance_;
   ExchangeDelegate& delegate_;
   std::vector<std::string> parts_;
-  uint32_t runningFlag_;
-  ExchangeTexts texts_;
+  BeginRules rules_;
+  int32_t defaultTitle_;
+  std::string actionName_;   // ANSI, given to the begin verb
   std::string actionTable_;
+  int32_t transferRunning_ = 0;
+  int32_t transferTable_ = -1;  // index of the part concerned, -1 when none
+  uint32_t completedMask_ = 0;
   WriteOutcome write_ = WriteOutcome::None;  // of the dialog now running
 };
 
@@ -116,6 +133,10 @@ class TransmissionExchange {
 // text 0x40034, box 17012 / text / 17013), then the action finished. Nothing
 // when the error state reads 0. Shared by every plug-in that transmits.
 void ReportTransmissionError(const Instance& instance, const char* part, const std::string& action);
+
+// Whether a written table goes to a machine: a machine instance whose machine
+// state reads other than -1.
+bool MachineConnected(const Instance& instance);
 
 }  // namespace sis
 

@@ -3,13 +3,14 @@
 //
 // Each operation checks the reply's shape, converts it, frees the host's data
 // and reports failure: "message" operations show the fixed host error box
-// headed by the machine name, "silent" ones only return false. Out-values and
-// tables are left untouched on failure. Nothing throws.
+// headed by the machine name, "silent" ones only report it. Reads return
+// std::nullopt on failure, so a caller's default is written where it is used
+// (`ReadConstant(name).value_or(0)`). Nothing throws.
 #ifndef SIS_FRAMEWORK_TRIMSET_ACCESS_H
 #define SIS_FRAMEWORK_TRIMSET_ACCESS_H
 
 #include <cstdint>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,24 +19,20 @@
 
 namespace sis {
 
-// A host reply handed to the caller as it came (rules texts); frees its data.
-class RawValue {
- public:
-  RawValue() = default;
-  ~RawValue() { std::free(data_); }
-  RawValue(const RawValue&) = delete;
-  RawValue& operator=(const RawValue&) = delete;
-  int32_t count() const { return count_; }
-  const void* data() const { return data_; }
-  void Reset(int32_t count, void* data) {
-    std::free(data_);
-    count_ = count;
-    data_ = data;
-  }
+// What a failed host call does besides reporting failure.
+enum class OnFail { Message, Silent };
 
- private:
-  int32_t count_ = 0;
-  void* data_ = nullptr;
+// A map's two scale references from 0x40047: the high half signed, the low
+// half with 0xFFFF read as -1.
+struct MapAxes {
+  int32_t high = 0;
+  int32_t low = 0;
+};
+
+// A variable's value range from 0x40026.
+struct ValueRange {
+  int32_t low = 0;
+  int32_t high = 0;
 };
 
 class TrimsetAccess {
@@ -43,43 +40,52 @@ class TrimsetAccess {
   TrimsetAccess(const HostLink& host, int32_t number) : host_(&host), number_(number) {}
 
   int32_t Number() const { return number_; }
-  const HostLink& Host() const { return *host_; }
 
   // Constants and the variable list.
-  bool ReadConstant(const char* name, int32_t& value) const;                  // silent
-  bool VariableExists(const char* name) const;                                // silent
-  bool ReadVariableId(const char* name, int32_t& id) const;
-  bool ReadVariableName(int32_t id, std::string& name) const;                 // silent
-  bool ListVariables(std::vector<std::string>& names) const;                  // silent
+  std::optional<int32_t> ReadConstant(const char* name) const;  // silent
+  bool VariableExists(const char* name) const;                  // silent
+  std::optional<int32_t> ReadVariableId(const char* name, OnFail onFail = OnFail::Message) const;
+  std::optional<std::string> ReadVariableName(int32_t id) const;   // silent
+  std::optional<std::vector<std::string>> ListVariables() const;  // silent
 
   // Values and tables.
-  bool ReadValue(const char* name, int32_t& value) const;
-  bool ReadWordTable(const char* name, WordTable& table) const;
-  bool ReadLongTable(const char* name, LongTable& table) const;
-  bool ReadRawValue(const char* name, RawValue& raw) const;
+  std::optional<int32_t> ReadValue(const char* name) const;
+  std::optional<WordTable> ReadWordTable(const char* name) const;
+  std::optional<LongTable> ReadLongTable(const char* name) const;
+  // The value as the host gave it (rules texts): any shape with data.
+  std::optional<HostReply> ReadRawValue(const char* name) const;
   bool WriteWordTable(const WordTable& table, const char* name) const;
   bool WriteText(const std::string& text, const char* name) const;
+  // Sends bytes with a code that hands them over (NUL-separated texts and the like).
+  bool SendBytes(int32_t code, const char* name, const void* bytes, int32_t count,
+                 OnFail onFail = OnFail::Message) const;
 
   // Properties and states.
-  bool ValuePresent(const char* name, int32_t& present) const;
-  bool ReadAttributes(const char* name, int32_t& bits) const;
+  std::optional<int32_t> ValuePresent(const char* name) const;
+  std::optional<int32_t> ReadAttributes(const char* name) const;
   // -1, 0 or +1 from the attribute class; 0 when the variable does not exist.
   int32_t AttributeClass(const char* name, bool secondReading) const;
-  bool ReadProperty(int32_t code, const char* name, int32_t& value) const;
-  // The same without a message on failure (name checks of rules texts).
-  bool ProbeProperty(int32_t code, const char* name, int32_t& value) const;
+  // One integer property (0x40001, 0x40010, 0x40061, ...).
+  std::optional<int32_t> ReadProperty(int32_t code, const char* name, OnFail onFail = OnFail::Message) const;
   // An operation without data on a variable (0x40039, 0x4003a); the reply is freed.
   bool Operate(int32_t code, const char* name) const;
-  bool ReadSwitchedOn(const char* name, bool& on) const;
-  bool WriteProperty(int32_t code, const char* name, int32_t value) const;
-  // {high half signed, low half with 0xFFFF as -1}.
-  bool ReadAxes(const char* name, int32_t& high, int32_t& low) const;
-  bool ReadLabel(const char* name, std::string& label) const;  // sends the integer 0
-  bool ReadErrorText(const char* name, std::wstring& text) const;
+  std::optional<bool> ReadSwitchedOn(const char* name) const;
+  // Sends one integer, handed over or kept as the code says.
+  bool WriteProperty(int32_t code, const char* name, int32_t value, OnFail onFail = OnFail::Message) const;
+  std::optional<MapAxes> ReadAxes(const char* name) const;
+  std::optional<std::string> ReadLabel(const char* name) const;  // sends the integer 0
+  // Sends one integer and takes a text back in its place (0x40040, 0x40041).
+  std::optional<std::string> QueryText(int32_t code, const char* name, int32_t sent,
+                                       OnFail onFail = OnFail::Message) const;
+  std::optional<std::wstring> ReadErrorText(const char* name) const;
   bool Transmit(const char* name) const;
+  // 0x40026; silent, and a range whose low end is above its high end is no range.
+  std::optional<ValueRange> ReadValueRange(const char* name) const;
+  // 0x40038: the host's display text of `value` for the variable; silent.
+  std::optional<std::string> FormatValue(const char* name, int32_t value) const;
 
   // Actions and functions.
-  bool ReadActionTable(const char* action, std::string& table) const;
+  std::optional<std::string> ReadActionTable(const char* action) const;
   bool ActionKnown(const char* name) const;    // silent
   bool FunctionKnown(const char* name) const;  // silent
   bool SetActionState(const char* name, int32_t state) const;
@@ -88,27 +94,24 @@ class TrimsetAccess {
   bool VetoSave() const;
 
   // Host facts.
-  bool ReadLevel(int32_t& level) const;
-  bool ReadMachineState(int32_t& state) const;
+  std::optional<int32_t> ReadLevel() const;
+  std::optional<int32_t> ReadMachineState() const;
   // Stores the machine name; message on failure.
   bool ReadMachineName();
   // Asks again silently, keeps a good reply; the last stored name in every case.
   std::wstring MachineName() const;
-  bool QueryNumber(int32_t& value) const;
+  // 0x200: the answer to a numbered query.
+  std::optional<int32_t> QueryNumber(int32_t query) const;
 
   // Shows the host error box for `code` (machine name first).
   void ShowHostError(int32_t code) const;
 
- protected:
-  enum class Reaction { Message, Silent };
-  bool ReadInt(int32_t code, const char* name, int32_t& value, Reaction reaction) const;
-  bool ReadText(int32_t code, const char* name, std::string& text, Reaction reaction) const;
-  // Sends one integer the plug-in keeps and takes a text back in its place.
-  bool QueryText(int32_t code, const char* name, int32_t sent, std::string& text, Reaction reaction) const;
-  bool SendInt(int32_t code, const char* name, int32_t value, Reaction reaction) const;
-  bool Fail(int32_t code, Reaction reaction) const;
-
  private:
+  std::optional<int32_t> ReadInt(int32_t code, const char* name, OnFail onFail) const;
+  std::optional<std::string> ReadText(int32_t code, const char* name, OnFail onFail) const;
+  // A failure: the box when asked for; always nullopt / false to the caller.
+  void Fail(int32_t code, OnFail onFail) const;
+
   const HostLink* host_;
   int32_t number_;
   mutable std::wstring machineName_ = L"Machine";
