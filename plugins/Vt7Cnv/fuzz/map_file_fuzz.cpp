@@ -2,8 +2,8 @@
 // when accepted. The converted table must be consistent with its header.
 #include <cstdlib>
 
-#include "map_convert.h"
-#include "map_file.h"
+#include "CnvMapConvert.h"
+#include "CnvMapFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vt7cnv;

@@ -11,7 +11,7 @@ work=${VT7CNV_FUZZ_DIR:-/tmp/vt7cnv-fuzz}
 mkdir -p "$work/corpus"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined \
   -I"$root/plugins/Vt7Cnv/src" -I"$root/framework/include" \
-  "$here/map_file_fuzz.cpp" "$root/plugins/Vt7Cnv/src/map_file.cpp" "$root/plugins/Vt7Cnv/src/map_convert.cpp" \
+  "$here/map_file_fuzz.cpp" "$root/plugins/Vt7Cnv/src/CnvMapFile.cpp" "$root/plugins/Vt7Cnv/src/CnvMapConvert.cpp" \
   -o "$work/map_file_fuzz"
 cd "$work"
 exec ./map_file_fuzz -max_total_time="$seconds" -max_len=140000 -artifact_prefix="$work/" \

@@ -1,69 +1,33 @@
-// Vt7Cnv, the map conversion plug-in: application object and exports.
+// Vt7Cnv, the map conversion plug-in: application object and exports. It has
+// no run verb: an import request creates the instance.
 #include <cstdint>
 
 #include "Vt7CnvInstance.h"
 #include "sis/framework/plugin_app.h"
-#include "sis/platform/export.h"
 
 const SisResourceData* SisOwnResources();
 
 namespace {
 
+using Inst = CVt7CnvInstance;
 using vt7cnv::MapKind;
 
-class CVt7CnvApp : public sis::PluginApp<CVt7CnvInstance> {
- public:
-  CVt7CnvApp() : PluginApp("VT7CNV", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources)) {}
-
-  // An import request. This plug-in has no run verb: the instance is created
-  // at the first request; when that fails the action is finished at once.
-  void Import(int32_t number, const char* rawAction, MapKind kind) noexcept {
-    sis::ModuleStateGuard guard(Module());
-    try {
-      const char* action = rawAction ? rawAction : "";
-      CVt7CnvInstance* inst = Find(number);
-      if (!inst) inst = CreateInstance(number);
-      if (!inst) {
-        sis::TrimsetAccess(Host(), number).ActionFinished(action);
-        return;
-      }
-      inst->Import(kind, action);
-    } catch (...) {
-    }
-  }
-};
-
-CVt7CnvApp theApp;
+// No run, close or save verb: the frame texts are never shown.
+sis::PluginApp<Inst> theApp("VT7CNV", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources), {});
 
 }  // namespace
 
-SIS_EXPORT void VT7CNV100(HostBuffer* record) { theApp.HandshakeExport(record); }
+SIS_EXPORT_HANDSHAKE(theApp, VT7CNV100)
 
-SIS_EXPORT void DEBCNVESS(int32_t instance, const char* action) { theApp.Import(instance, action, MapKind::Injection); }
-SIS_EXPORT void DEBCNVALL(int32_t instance, const char* action) { theApp.Import(instance, action, MapKind::Ignition); }
-SIS_EXPORT void DEBCNVINJ(int32_t instance, const char* action) {
-  theApp.Import(instance, action, MapKind::InjectorsCorrection);
-}
-SIS_EXPORT void DEBCNVCBO(int32_t instance, const char* action) { theApp.Import(instance, action, MapKind::CoilLoad); }
-SIS_EXPORT void DEBCNVPHA(int32_t instance, const char* action) {
-  theApp.Import(instance, action, MapKind::InjectionPhase);
-}
+SIS_EXPORT_VERB(theApp, DEBCNVESS, Request, &Inst::Import, MapKind::Injection)
+SIS_EXPORT_VERB(theApp, DEBCNVALL, Request, &Inst::Import, MapKind::Ignition)
+SIS_EXPORT_VERB(theApp, DEBCNVINJ, Request, &Inst::Import, MapKind::InjectorsCorrection)
+SIS_EXPORT_VERB(theApp, DEBCNVCBO, Request, &Inst::Import, MapKind::CoilLoad)
+SIS_EXPORT_VERB(theApp, DEBCNVPHA, Request, &Inst::Import, MapKind::InjectionPhase)
 
-SIS_EXPORT void FEMMORCNV(int32_t instance, const char* table) {
-  theApp.Call(instance, table, &CVt7CnvInstance::OnPartFinished);
-}
-SIS_EXPORT void ERRMORCNV(int32_t instance, const char* table) {
-  theApp.Call(instance, table, &CVt7CnvInstance::OnTransmissionError);
-}
-SIS_EXPORT void RSTMORCNV(int32_t instance, const char* action) {
-  theApp.Call(instance, action, &CVt7CnvInstance::OnReset);
-}
-SIS_EXPORT void CONMORCNV(int32_t instance, const char* name) {
-  theApp.Call(instance, name, &CVt7CnvInstance::OnNothing);
-}
-SIS_EXPORT void DECMORCNV(int32_t instance, const char* name) {
-  theApp.Call(instance, name, &CVt7CnvInstance::OnNothing);
-}
-SIS_EXPORT void TIMMORCNV(int32_t instance, const char* name) {
-  theApp.Call(instance, name, &CVt7CnvInstance::OnNothing);
-}
+SIS_EXPORT_VERB(theApp, FEMMORCNV, Call, &Inst::OnPartFinished)
+SIS_EXPORT_VERB(theApp, ERRMORCNV, Call, &Inst::OnTransmissionError)
+SIS_EXPORT_VERB(theApp, RSTMORCNV, Call, &Inst::OnReset)
+SIS_EXPORT_VERB(theApp, CONMORCNV, Call, &Inst::OnNothing)
+SIS_EXPORT_VERB(theApp, DECMORCNV, Call, &Inst::OnNothing)
+SIS_EXPORT_VERB(theApp, TIMMORCNV, Call, &Inst::OnNothing)

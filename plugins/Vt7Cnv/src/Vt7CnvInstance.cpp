@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "file_reader.h"
-#include "map_convert.h"
+#include "CnvFileReader.h"
+#include "CnvMapConvert.h"
+#include "sis/framework/begin_gate.h"
 #include "sis/framework/messages.h"
 #include "sis/framework/transmission.h"
 #include "sis/platform/message_box.h"
@@ -13,62 +14,57 @@
 
 using namespace vt7cnv;
 
-namespace {
-
-constexpr int32_t kFirstMachineInstance = 8;
-
-}  // namespace
-
-void CVt7CnvInstance::Import(MapKind kind, const char* action) {
+void CVt7CnvInstance::Import(const char* action, MapKind kind) {
   const ImportKind& info = KindInfo(kind);
-  if (kindFlags_ != 0) {
-    const bool sameKind = kindFlags_ == info.flag;
-    sis::ShowMessageIds(sis::BoxKind::Error, MachineName(), {sis::msg::kOtherActionRunning});
-    if (!sameKind) {
-      ActionFinished(action);
-      return;
-    }
-  }
-  // The same kind starts again under the new action name.
+  // An import of another kind refuses the request; one of the same kind is
+  // replaced by it, under the new action name.
+  sis::BeginRules rules;
+  rules.running = info.flag;
+  rules.refusing = kAnyImport & ~info.flag;
+  rules.needsOpen = false;
+  rules.finishWhenResetMeanwhile = false;
+  rules.refuseJudgedBeforeBox = true;
+  if (!sis::OpenBegin(*this, action, rules)) return;
+  Clear(kAnyImport & ~info.flag);
   const uint32_t serial = ++serial_;
-  kindFlags_ = info.flag;
-  actionName = action;
-  const std::string act = actionName;  // kept across the modal waits below
+  actionName_ = action;
+  const std::string act = actionName_;  // kept across the modal waits below
+  const sis::TrimsetAccess& trimset = Trimset();
 
-  targetTable_.clear();
-  if (!ReadActionTable(action, targetTable_)) {
-    ActionFinished(act.c_str());
+  auto table = trimset.ReadActionTable(action);
+  if (!table) {
+    targetTable_.clear();
+    trimset.ActionFinished(act.c_str());
     return;
   }
-  const char* table = targetTable_.c_str();
-  if (AttributeClass(table, false) == 0) {
-    std::string label;
+  targetTable_ = std::move(*table);
+  const char* target = targetTable_.c_str();
+  if (trimset.AttributeClass(target, false) == 0) {
     std::wstring message = MachineName() + sis::kLineBreak;
-    if (ReadLabel(table, label)) message += sis::AnsiToWide(label) + sis::kLineBreak;
+    if (const auto label = trimset.ReadLabel(target)) message += sis::AnsiToWide(*label) + sis::kLineBreak;
     sis::MessageBox(sis::BoxKind::Error, message + sis::LoadString(text::kNotReceived));
-    ActionFinished(act.c_str());
+    trimset.ActionFinished(act.c_str());
     return;
   }
 
   std::vector<uint8_t> bytes;
   if (!ChooseFile(info, serial, bytes)) {
-    ActionFinished(act.c_str());
+    trimset.ActionFinished(act.c_str());
     return;
   }
   fileBytes_ = std::move(bytes);
   MapFile map;
   if (!CheckMapFile(kind, fileBytes_.data(), fileBytes_.size(), map)) {  // a rejected file is not written
-    ActionFinished(act.c_str());
+    trimset.ActionFinished(act.c_str());
     return;
   }
   converted_ = ConvertMap(kind, map);
-  if (!WriteWordTable(converted_, targetTable_.c_str())) {
-    ActionFinished(act.c_str());
+  if (!trimset.WriteWordTable(converted_, targetTable_.c_str())) {
+    trimset.ActionFinished(act.c_str());
     return;
   }
-  int32_t state = -1;
-  if (Number() >= kFirstMachineInstance && ReadMachineState(state) && state != -1) Transmit(targetTable_.c_str());
-  ActionFinished(act.c_str());
+  if (sis::MachineConnected(*this)) trimset.Transmit(targetTable_.c_str());
+  trimset.ActionFinished(act.c_str());
 }
 
 bool CVt7CnvInstance::ChooseFile(const ImportKind& info, uint32_t serial, std::vector<uint8_t>& bytes) {
@@ -86,15 +82,15 @@ bool CVt7CnvInstance::ChooseFile(const ImportKind& info, uint32_t serial, std::v
 }
 
 void CVt7CnvInstance::OnPartFinished(const char* table) {
-  if (kindFlags_ != 0 && targetTable_ == table) ActionFinished(actionName.c_str());
+  if (Has(kAnyImport) && targetTable_ == table) Trimset().ActionFinished(actionName_.c_str());
 }
 
 void CVt7CnvInstance::OnTransmissionError(const char* table) {
-  if (kindFlags_ != 0 && targetTable_ == table) sis::ReportTransmissionError(*this, table, actionName);
+  if (Has(kAnyImport) && targetTable_ == table) sis::ReportTransmissionError(*this, table, actionName_);
 }
 
 void CVt7CnvInstance::OnReset(const char* action) {
-  if (kindFlags_ != 0 && actionName == action) kindFlags_ = 0;
+  if (Has(kAnyImport) && actionName_ == action) Clear(kAnyImport);
 }
 
 void CVt7CnvInstance::OnNothing(const char*) {}

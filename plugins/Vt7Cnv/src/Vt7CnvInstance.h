@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "import_kinds.h"
+#include "CnvImportKinds.h"
 #include "sis/framework/instance.h"
 #include "sis/framework/tables.h"
 
@@ -14,12 +14,11 @@ class CVt7CnvInstance : public sis::Instance {
  public:
   using sis::Instance::Instance;
 
-  // Creation rule of this plug-in, used by PluginApp::CreateInstance in place
-  // of the framework's: the machine name alone is needed, the level is not read.
-  bool Initialise() { return ReadMachineName(); }
+  // This plug-in's creation rule: the machine name alone; the level is not read.
+  bool Initialise() override { return Trimset().ReadMachineName(); }
 
   // DEBCNV...: imports a map of `kind` for the action `action`.
-  void Import(vt7cnv::MapKind kind, const char* action);
+  void Import(const char* action, vt7cnv::MapKind kind);
 
   // Verbs.
   void OnPartFinished(const char* table);
@@ -32,10 +31,10 @@ class CVt7CnvInstance : public sis::Instance {
   // when the user cancels or the import was replaced meanwhile.
   bool ChooseFile(const vt7cnv::ImportKind& info, uint32_t serial, std::vector<uint8_t>& bytes);
   // True when a modal wait let the host reset this import or start another.
-  bool Superseded(uint32_t serial) const { return serial != serial_ || kindFlags_ == 0; }
+  bool Superseded(uint32_t serial) const { return serial != serial_ || !Has(vt7cnv::kAnyImport); }
 
-  uint32_t kindFlags_ = 0;  // flag of the running import's kind, 0 when none
   uint32_t serial_ = 0;     // counts import requests, to notice re-entry
+  std::string actionName_;  // the running import's action
   std::string targetTable_;
   std::vector<uint8_t> fileBytes_;  // the last file imported
   sis::WordTable converted_;        // its converted table

@@ -1,4 +1,4 @@
-#include "map_file.h"
+#include "CnvMapFile.h"
 
 #include <utility>
 

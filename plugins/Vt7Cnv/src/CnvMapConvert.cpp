@@ -1,4 +1,4 @@
-#include "map_convert.h"
+#include "CnvMapConvert.h"
 
 namespace vt7cnv {
 namespace {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "map_file.h"
+#include "CnvMapFile.h"
+#include "sis/framework/instance.h"
 
 namespace vt7cnv {
 
@@ -16,18 +17,21 @@ inline constexpr int32_t kFileUnreadable = 17100;
 
 struct ImportKind {
   MapKind kind;
-  uint32_t flag;     // the instance's kind flag while this import runs
+  uint32_t flag;     // the instance flag set while an import of this kind runs
   int32_t titleId;   // title of the file dialog
   int32_t filterId;  // filter of the file dialog
 };
 
+inline constexpr uint32_t kFirstKindFlag = sis::flag::kFirstPluginFlag;
 inline constexpr ImportKind kImportKinds[] = {
-    {MapKind::Injection, 0x01, 17200, 17201},
-    {MapKind::Ignition, 0x02, 17300, 17301},
-    {MapKind::InjectorsCorrection, 0x04, 17400, 17401},
-    {MapKind::CoilLoad, 0x08, 17500, 17501},
-    {MapKind::InjectionPhase, 0x10, 17600, 17601},
+    {MapKind::Injection, kFirstKindFlag << 0, 17200, 17201},
+    {MapKind::Ignition, kFirstKindFlag << 1, 17300, 17301},
+    {MapKind::InjectorsCorrection, kFirstKindFlag << 2, 17400, 17401},
+    {MapKind::CoilLoad, kFirstKindFlag << 3, 17500, 17501},
+    {MapKind::InjectionPhase, kFirstKindFlag << 4, 17600, 17601},
 };
+// Any import running.
+inline constexpr uint32_t kAnyImport = (kFirstKindFlag << 5) - kFirstKindFlag;
 
 // The table is indexed by the kind.
 static_assert([] {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "map_file.h"
+#include "CnvMapFile.h"
 #include "sis/framework/tables.h"
 
 namespace vt7cnv {
