@@ -80,95 +80,89 @@ std::vector<Shape> ShapesOf(Kind kind) {
   return {};
 }
 
-// An operation with one integer out-value preset to 4242.
+// An operation with one integer result; 4242 stands for "no value".
 Operation IntOp(const char* name, int32_t code, bool silent,
-                std::function<bool(const TrimsetAccess&, int32_t&)> op) {
+                std::function<std::optional<int32_t>(const TrimsetAccess&)> op) {
   return {name, code, Kind::Int, silent, "7", "4242", [op](const TrimsetAccess& a, std::string& out) {
-            int32_t v = 4242;
-            const bool ok = op(a, v);
-            out = std::to_string(v);
-            return ok;
+            const auto v = op(a);
+            out = std::to_string(v.value_or(4242));
+            return v.has_value();
           }};
 }
 
-Operation TextOp(const char* name, int32_t code, std::function<bool(const TrimsetAccess&, std::string&)> op) {
+Operation TextOp(const char* name, int32_t code, std::function<std::optional<std::string>(const TrimsetAccess&)> op) {
   return {name, code, Kind::Text, false, "Label", "keep", [op](const TrimsetAccess& a, std::string& out) {
-            out = "keep";
-            return op(a, out);
+            const auto t = op(a);
+            out = t.value_or("keep");
+            return t.has_value();
           }};
 }
 
 TEST_F(Access, EveryReadChecksItsReplyShapeAndReactsToFailureAsItsCodeSays) {
   const std::vector<Operation> operations = {
       IntOp("ReadConstant", code::kConstant, true,
-            [](const TrimsetAccess& a, int32_t& v) { return a.ReadConstant("MIN_CMDPREL", v); }),
+            [](const TrimsetAccess& a) { return a.ReadConstant("MIN_CMDPREL"); }),
       IntOp("ReadVariableId", code::kVariableId, false,
-            [](const TrimsetAccess& a, int32_t& v) { return a.ReadVariableId("VAR", v); }),
-      IntOp("ReadValue", code::kValue, false, [](const TrimsetAccess& a, int32_t& v) { return a.ReadValue("VAR", v); }),
+            [](const TrimsetAccess& a) { return a.ReadVariableId("VAR"); }),
+      IntOp("ReadValue", code::kValue, false, [](const TrimsetAccess& a) { return a.ReadValue("VAR"); }),
       IntOp("ValuePresent", code::kValuePresent, false,
-            [](const TrimsetAccess& a, int32_t& v) { return a.ValuePresent("VAR", v); }),
+            [](const TrimsetAccess& a) { return a.ValuePresent("VAR"); }),
       IntOp("ReadAttributes", code::kAttributes, false,
-            [](const TrimsetAccess& a, int32_t& v) { return a.ReadAttributes("VAR", v); }),
+            [](const TrimsetAccess& a) { return a.ReadAttributes("VAR"); }),
       IntOp("ReadProperty", code::kCategory, false,
-            [](const TrimsetAccess& a, int32_t& v) { return a.ReadProperty(code::kCategory, "VAR", v); }),
-      IntOp("ReadLevel", code::kInstanceLevel, false, [](const TrimsetAccess& a, int32_t& v) { return a.ReadLevel(v); }),
+            [](const TrimsetAccess& a) { return a.ReadProperty(code::kCategory, "VAR"); }),
+      IntOp("ReadLevel", code::kInstanceLevel, false, [](const TrimsetAccess& a) { return a.ReadLevel(); }),
       IntOp("ReadMachineState", code::kMachineState, false,
-            [](const TrimsetAccess& a, int32_t& v) { return a.ReadMachineState(v); }),
+            [](const TrimsetAccess& a) { return a.ReadMachineState(); }),
       {"QueryNumber", code::kQueryNumber, Kind::Int, false, "7", "5",
        [](const TrimsetAccess& a, std::string& out) {
-         int32_t v = 5;
-         const bool ok = a.QueryNumber(v);
-         out = std::to_string(v);
-         return ok;
+         const auto v = a.QueryNumber(5);
+         out = std::to_string(v.value_or(5));
+         return v.has_value();
        }},
       {"ReadSwitchedOn", code::kSwitchedOn, Kind::Int, false, "on", "off",
        [](const TrimsetAccess& a, std::string& out) {
-         bool on = false;
-         const bool ok = a.ReadSwitchedOn("MAP", on);
-         out = on ? "on" : "off";
-         return ok;
+         const auto on = a.ReadSwitchedOn("MAP");
+         out = on.value_or(false) ? "on" : "off";
+         return on.has_value();
        }},
       {"ReadAxes", code::kAxes, Kind::Int, false, "0/7", "9/9",
        [](const TrimsetAccess& a, std::string& out) {
-         int32_t high = 9, low = 9;
-         const bool ok = a.ReadAxes("MAP", high, low);
-         out = std::to_string(high) + "/" + std::to_string(low);
-         return ok;
+         const auto read = a.ReadAxes("MAP");
+         const MapAxes axes = read.value_or(MapAxes{9, 9});
+         out = std::to_string(axes.high) + "/" + std::to_string(axes.low);
+         return read.has_value();
        }},
       {"ActionKnown", code::kActionKnown, Kind::Int, true, "", "",
        [](const TrimsetAccess& a, std::string&) { return a.ActionKnown("ACT"); }},
       {"FunctionKnown", code::kFunctionKnown, Kind::Int, true, "", "",
        [](const TrimsetAccess& a, std::string&) { return a.FunctionKnown("FN"); }},
-      TextOp("ReadLabel", code::kLabel, [](const TrimsetAccess& a, std::string& t) { return a.ReadLabel("TAB", t); }),
+      TextOp("ReadLabel", code::kLabel, [](const TrimsetAccess& a) { return a.ReadLabel("TAB"); }),
       TextOp("ReadActionTable", code::kActionTable,
-             [](const TrimsetAccess& a, std::string& t) { return a.ReadActionTable("ACT", t); }),
+             [](const TrimsetAccess& a) { return a.ReadActionTable("ACT"); }),
       TextOp("ReadErrorText", code::kErrorText,
-             [](const TrimsetAccess& a, std::string& t) {
-               std::wstring wide = L"keep";
-               const bool ok = a.ReadErrorText("TAB", wide);
-               t = WideToUtf8(wide);
-               return ok;
+             [](const TrimsetAccess& a) -> std::optional<std::string> {
+               const auto wide = a.ReadErrorText("TAB");
+               if (!wide) return std::nullopt;
+               return WideToUtf8(*wide);
              }),
       {"ListVariables", code::kVariableList, Kind::Text, true, "Label", "",
        [](const TrimsetAccess& a, std::string& out) {
-         std::vector<std::string> names{"stale"};
-         const bool ok = a.ListVariables(names);
-         out = Join(names);
-         return ok;
+         const auto names = a.ListVariables();
+         out = Join(names.value_or(std::vector<std::string>{}));
+         return names.has_value();
        }},
       {"ReadWordTable", code::kValue, Kind::Words, false, "6,1,2", "9,9",
        [](const TrimsetAccess& a, std::string& out) {
-         WordTable t{9, 9};
-         const bool ok = a.ReadWordTable("TAB", t);
-         out = JoinNumbers(t);
-         return ok;
+         const auto t = a.ReadWordTable("TAB");
+         out = JoinNumbers(t.value_or(WordTable{9, 9}));
+         return t.has_value();
        }},
       {"ReadLongTable", code::kValue, Kind::Longs, false, "8,1", "9,9",
        [](const TrimsetAccess& a, std::string& out) {
-         LongTable t{9, 9};
-         const bool ok = a.ReadLongTable("TAB", t);
-         out = JoinNumbers(t);
-         return ok;
+         const auto t = a.ReadLongTable("TAB");
+         out = JoinNumbers(t.value_or(LongTable{9, 9}));
+         return t.has_value();
        }},
   };
   for (const auto& op : operations) {
@@ -195,9 +189,7 @@ TEST_F(Access, KnownTestsAreTrueOnlyForANonZeroAnswer) {
   EXPECT_FALSE(access.ActionKnown("ACT"));
   EXPECT_FALSE(access.FunctionKnown("FN"));
   host.Answer(code::kSwitchedOn, Reply::Int(0));
-  bool on = true;
-  EXPECT_TRUE(access.ReadSwitchedOn("MAP", on));
-  EXPECT_FALSE(on);
+  EXPECT_EQ(access.ReadSwitchedOn("MAP"), std::optional<bool>(false));
 }
 
 TEST_F(Access, EachOperationSendsItsCodeNameAndData) {
@@ -216,28 +208,16 @@ TEST_F(Access, EachOperationSendsItsCodeNameAndData) {
   };
   const Case cases[] = {
       {"label asks with the integer 0",
-       [](const TrimsetAccess& a) {
-         std::string t;
-         a.ReadLabel("TAB", t);
-       },
+       [](const TrimsetAccess& a) { a.ReadLabel("TAB"); },
        code::kLabel, "TAB", -1, intBytes(0)},
       {"query number",
-       [](const TrimsetAccess& a) {
-         int32_t v = 5;
-         a.QueryNumber(v);
-       },
+       [](const TrimsetAccess& a) { a.QueryNumber(5); },
        code::kQueryNumber, "", -1, intBytes(5)},
       {"name of an identifier",
-       [](const TrimsetAccess& a) {
-         std::string t;
-         a.ReadVariableName(77, t);
-       },
+       [](const TrimsetAccess& a) { a.ReadVariableName(77); },
        code::kNameOfId, "", -1, intBytes(77)},
       {"value read sends nothing",
-       [](const TrimsetAccess& a) {
-         int32_t v;
-         a.ReadValue("VAR", v);
-       },
+       [](const TrimsetAccess& a) { a.ReadValue("VAR"); },
        code::kValue, "VAR", 0, {}},
       {"word table, word 0 as it stands", [](const TrimsetAccess& a) { a.WriteWordTable({4, 1, 2}, "TAB"); },
        code::kWriteValue, "TAB", 6, {4, 0, 1, 0, 2, 0}},
@@ -338,9 +318,9 @@ TEST_F(Access, VariableNameFallsBackOnTheListOfAllNames) {
     host.Answer(code::kNameOfId, c.byId);
     host.Answer(code::kVariableList, c.list);
     ui.events.clear();
-    std::string name = "keep";
-    EXPECT_EQ(access.ReadVariableName(c.sought, name), c.found != nullptr);
-    EXPECT_EQ(name, c.found ? c.found : "keep");
+    const auto name = access.ReadVariableName(c.sought);
+    EXPECT_EQ(name.has_value(), c.found != nullptr);
+    EXPECT_EQ(name.value_or("keep"), c.found ? c.found : "keep");
     EXPECT_TRUE(ui.events.empty());  // silent, also in the walk
   }
 }
@@ -382,27 +362,25 @@ TEST_F(Access, AxesSplitIntoASignedHighHalfAndALowHalfWithFfffAsMinusOne) {
   } cases[] = {{0x00030005u, 3, 5}, {0xFFFF0005u, -1, 5}, {0x0003FFFFu, 3, -1}, {0x8000FFFEu, -32768, 0xFFFE}};
   for (const auto& c : cases) {
     host.Answer(code::kAxes, Reply::Int(static_cast<int32_t>(c.word)));
-    int32_t high = 0, low = 0;
-    ASSERT_TRUE(access.ReadAxes("MAP", high, low));
-    EXPECT_EQ(high, c.high) << std::hex << c.word;
-    EXPECT_EQ(low, c.low) << std::hex << c.word;
+    const auto axes = access.ReadAxes("MAP");
+    ASSERT_TRUE(axes);
+    EXPECT_EQ(axes->high, c.high) << std::hex << c.word;
+    EXPECT_EQ(axes->low, c.low) << std::hex << c.word;
   }
 }
 
 TEST_F(Access, RawValueIsHandedOverAsItCame) {
   host.Answer(code::kValue, Reply::RawBytes(3, Bytes("ab")));  // count as given, no NUL check here
-  RawValue raw;
-  ASSERT_TRUE(access.ReadRawValue("RULES", raw));
-  EXPECT_EQ(raw.count(), 3);
-  EXPECT_EQ(std::memcmp(raw.data(), "ab", 2), 0);
+  const auto raw = access.ReadRawValue("RULES");
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->count(), 3);
+  EXPECT_EQ(std::memcmp(raw->data(), "ab", 2), 0);
 
   for (const auto& [reply, text] : {std::pair{Reply::RawBytes(5, {}), kInternalText},
                                     std::pair{Reply::Fail(code::kTargetError), kTargetText}}) {
     ui.events.clear();
     host.Answer(code::kValue, reply);
-    RawValue none;
-    EXPECT_FALSE(access.ReadRawValue("RULES", none));
-    EXPECT_EQ(none.data(), nullptr);
+    EXPECT_FALSE(access.ReadRawValue("RULES"));
     EXPECT_EQ(Boxes(), std::vector<std::string>{ErrorBox(text)});
   }
 }

@@ -11,6 +11,10 @@
 namespace sis::testing {
 namespace {
 
+// The probe's own texts that the frames show.
+constexpr int32_t kProbeMajorError = 17014;
+constexpr int32_t kProbeReportTitle = 17300;
+
 // What the scripted instance's hooks answer and count.
 struct Script {
   bool readOk = true;
@@ -29,29 +33,31 @@ Script gScript;
 class ScriptedInstance : public Instance {
  public:
   using Instance::Instance;
-  bool ReadConfiguration() {
+  bool ReadConfiguration() override {
     ++gScript.reads;
     if (gScript.duringRead) gScript.duringRead();
     partNames = gScript.parts;
     checkLines = gScript.lines;
     return gScript.readOk;
   }
-  bool FinalCheck() {
+  bool FinalCheck() override {
     ++gScript.finalChecks;
     return gScript.finalOk;
   }
-  void ClearConfiguration() {
+  void ClearConfiguration() override {
     ++gScript.cleared;
     partNames.clear();
   }
-  void RefreshDisplays() { ++gScript.refreshes; }
-  bool Watches(const char* name, ChangeKind) const { return std::string(name) == "WATCHED"; }
-  void TakeChange(const char*, ChangeKind) { ++gScript.changes; }
+  void RefreshDisplays() override { ++gScript.refreshes; }
+  bool Watches(const char* name, ChangeKind) const override { return std::string(name) == "WATCHED"; }
+  void TakeChange(const char*, ChangeKind) override { ++gScript.changes; }
 };
 
 class ScriptedApp : public PluginApp<ScriptedInstance> {
  public:
-  ScriptedApp() : PluginApp("FWTEST", SisUnitResources(), reinterpret_cast<const void*>(&SisUnitResources)) {}
+  ScriptedApp()
+      : PluginApp("FWTEST", SisUnitResources(), reinterpret_cast<const void*>(&SisUnitResources),
+                  FrameTexts{kProbeMajorError, kProbeReportTitle}) {}
 };
 
 const char* const kTable = "TAB_CNF";
@@ -109,7 +115,7 @@ TEST_F(Frame, FailedRunMarksTheErrorShowsTheMajorErrorAndFinishes) {
   EXPECT_EQ(inst->flags, flag::kConfigError);
   EXPECT_EQ(Boxes(), std::vector<std::string>{kMajor});
   EXPECT_EQ(Finished(), std::vector<std::string>{kTable});
-  EXPECT_FALSE(inst->report);
+  EXPECT_FALSE(inst->Report(0));
 }
 
 TEST_F(Frame, CloseRunsTheFinalCheckAndEmptiesTheInstance) {
@@ -124,7 +130,7 @@ TEST_F(Frame, CloseRunsTheFinalCheckAndEmptiesTheInstance) {
     ScriptedInstance* inst = app->Find(9);
     ASSERT_NE(inst, nullptr);  // the slot stays occupied
     EXPECT_EQ(inst->flags, finalOk ? 0u : flag::kConfigError);
-    EXPECT_FALSE(inst->report);
+    EXPECT_FALSE(inst->Report(0));
     EXPECT_TRUE(inst->partNames.empty());
     app->Close(9, kTable);  // no longer open: nothing
   }
@@ -168,7 +174,7 @@ TEST_F(Frame, SaveIsVetoedByAFailedCheckOrAnInstanceInError) {
         EXPECT_EQ(veto[0]->SentInt(), -3);
       }
       ScriptedInstance* inst = app->Find(9);
-      EXPECT_EQ(inst->report && inst->report->IsVisible(), c.reportShown);
+      EXPECT_EQ(inst->Report(0) && inst->Report(0)->IsVisible(), c.reportShown);
     }
   }
 }

@@ -29,10 +29,11 @@ TEST_F(Messages, HostErrorsShowOneOfSevenFixedTexts) {
 }
 
 TEST_F(Messages, BoxesStartWithTheMachineAndJoinLinesWithLineBreaks) {
+  constexpr int32_t kProbeTitle = 17100;  // a text of the probe's own
   EXPECT_EQ(Compose({L"a", L"\n", L"b"}), L"a\nb");
   ShowMessage(BoxKind::Question, L"Rig", {L"first", L"second"});
   ShowMessageIds(BoxKind::Information, L"Rig", {msg::kFinalTransmissionError, msg::kActionAborted});
-  ShowMessageIds(BoxKind::Warning, L"Rig", {msg::kDefaultTitle});
+  ShowMessageIds(BoxKind::Warning, L"Rig", {kProbeTitle});
   EXPECT_EQ(ui.events, (std::vector<std::string>{"MSGBOX question Rig\nfirst\nsecond",
                                                  "MSGBOX information Rig\nFinal transmission error\nAction aborted",
                                                  "MSGBOX warning Rig\nProbe configuration"}));

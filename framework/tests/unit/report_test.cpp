@@ -20,30 +20,27 @@ class Report : public FrameworkTest {
     host.Answer(code::kLabel, "P1", Reply::Fail(code::kDataError));
   }
   // A created report with both part lines, the events of its making cleared.
-  std::unique_ptr<CSisReport> Created() {
-    auto report = std::make_unique<CSisReport>(inst, L"Errors Bench", 2);
+  std::unique_ptr<CSisReport> Created(const ReportLayout& layout = ReportLayout{}) {
+    auto report = std::make_unique<CSisReport>(layout, L"Errors Bench", kLabels);
     EXPECT_TRUE(report->Create());
     ui.events.clear();
     return report;
   }
   static std::vector<std::string> Rows(const CSisReport& report) {
     std::vector<std::string> rows;
-    const Control* list = report.Item(CSisReport::kListId);
+    const Control* list = report.Item(report.ReportListId());
     for (int32_t i = 0; list && i < list->ItemCount(); ++i) rows.push_back(Utf8(list->ItemText(i)));
     return rows;
   }
 
-  Instance inst{link, 9};
+  const std::vector<std::wstring> kLabels{L"Output one", L""};
+  Instance inst{InstanceContext{link, 9, FrameTexts{17014, 17300}}};
 };
 
 TEST_F(Report, IsBuiltOnTemplate1010CreatedHiddenWithUpperCaseLabels) {
-  CSisReport report(inst, L"Errors Bench", 2);
+  CSisReport report(ReportLayout{}, L"Errors Bench", kLabels);
   EXPECT_EQ(Utf8(report.PartLabel(0)), "OUTPUT ONE");
-  EXPECT_EQ(report.PartLabel(1), L"");  // unreadable: empty heading, after the host error box
-  EXPECT_EQ(Boxes(), std::vector<std::string>{ErrorBox("Action canceled\nDll data error")});
-  // Labels are read with the integer 0.
-  ASSERT_EQ(host.CallsWith(code::kLabel).size(), 2u);
-  EXPECT_EQ(host.CallsWith(code::kLabel)[0]->sentCount, -1);
+  EXPECT_EQ(report.PartLabel(1), L"");
 
   ASSERT_TRUE(report.Create());
   EXPECT_FALSE(report.IsVisible());
@@ -54,11 +51,11 @@ TEST_F(Report, IsBuiltOnTemplate1010CreatedHiddenWithUpperCaseLabels) {
   const Control* close = report.Item(1);
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->Text(), L"Close");
-  const Control* group = report.Item(CSisReport::kGroupId);
+  const Control* group = report.Item(1000);
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(Utf8(group->Text()),
             "Incompatible configurations have been found, please, tune again to cancel these errors");
-  const Control* list = report.Item(CSisReport::kListId);
+  const Control* list = report.Item(1001);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Kind(), ControlKind::List);
   for (const char* style : {"report", "single", "showselalways", "nocolumnheader", "nosortheader", "border"}) {
@@ -115,7 +112,7 @@ TEST_F(Report, EmptyingTheLastLineHidesAndAnIndexOutOfRangeChangesNothing) {
 }
 
 TEST_F(Report, LinesSetBeforeCreationAreKeptForTheFirstRebuild) {
-  CSisReport report(inst, L"Errors Bench", 2);
+  CSisReport report(ReportLayout{}, L"Errors Bench", kLabels);
   report.SetLine(0, L"A");
   EXPECT_FALSE(report.IsCreated());
   ASSERT_TRUE(report.Create());
@@ -128,7 +125,7 @@ TEST_F(Report, RefreshShowsOrHidesByContentWithoutRebuildingRows) {
   auto report = Created();
   report->SetLine(1, L"B");
   report->ShowWindow(false);
-  report->Item(CSisReport::kListId)->DeleteAllItems();
+  report->Item(report->ReportListId())->DeleteAllItems();
   report->Refresh();
   EXPECT_TRUE(report->IsVisible());
   EXPECT_TRUE(Rows(*report).empty());  // rows as they were
@@ -162,10 +159,13 @@ TEST_F(Report, CloseEnterAndEscapeOnlyHide) {
 TEST_F(Report, EndOfScrollRepaintsOnlyForLowLevelInstances) {
   for (const auto& [level, repainted] : {std::pair{3, true}, std::pair{4, false}}) {
     inst.level = level;
-    auto report = Created();
+    ReportLayout layout;
+    layout.repaintAtEndScroll = true;  // as the instance's standard report asks
+    CSisReport* report = &inst.AddReport(layout, L"Errors Bench", kLabels);
+    ASSERT_TRUE(report->Create());
     report->SetLine(-1, L"G");
     ui.events.clear();
-    report->OnCommand(CSisReport::kListId, Notify::EndScroll);
+    report->OnCommand(report->ReportListId(), Notify::EndScroll);
     EXPECT_EQ(ui.With("REPORT Errors Bench").size(), repainted ? 1u : 0u) << level;
     EXPECT_EQ(Rows(*report).size(), 2u);
   }
@@ -173,17 +173,39 @@ TEST_F(Report, EndOfScrollRepaintsOnlyForLowLevelInstances) {
 
 TEST_F(Report, InstanceBuildsItWithTheTitleAndMachineAndReplacesTheOldOne) {
   inst.BuildReport(ReportLines{L"", {L"", L"B"}}, 2);
-  ASSERT_TRUE(inst.report);
-  EXPECT_EQ(inst.report->Title(), L"Probe configuration errors Bench");
-  EXPECT_TRUE(inst.report->IsVisible());
-  EXPECT_EQ(Rows(*inst.report), (std::vector<std::string>{"", "B", ""}));
+  ASSERT_TRUE(inst.Report(0));
+  EXPECT_FALSE(inst.Report(1));
+  // Part labels are read with the integer 0, upper-cased; an unreadable one
+  // is an empty heading, after the host error box.
+  ASSERT_EQ(host.CallsWith(code::kLabel).size(), 2u);
+  EXPECT_EQ(host.CallsWith(code::kLabel)[0]->sentCount, -1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ErrorBox("Action canceled\nDll data error")});
+  EXPECT_EQ(Utf8(inst.Report(0)->PartLabel(0)), "OUTPUT ONE");
+  EXPECT_EQ(inst.Report(0)->Title(), L"Probe configuration errors Bench");
+  EXPECT_TRUE(inst.Report(0)->IsVisible());
+  EXPECT_EQ(Rows(*inst.Report(0)), (std::vector<std::string>{"", "B", ""}));
 
   inst.BuildReport(ReportLines{}, 2);  // nothing to say: created, hidden
-  ASSERT_TRUE(inst.report);
-  EXPECT_TRUE(inst.report->IsCreated());
-  EXPECT_FALSE(inst.report->IsVisible());
-  inst.DestroyReport();
-  EXPECT_FALSE(inst.report);
+  ASSERT_TRUE(inst.Report(0));
+  EXPECT_FALSE(inst.Report(1));
+  EXPECT_TRUE(inst.Report(0)->IsCreated());
+  EXPECT_FALSE(inst.Report(0)->IsVisible());
+  inst.DestroyReports();
+  EXPECT_FALSE(inst.Report(0));
+}
+
+TEST_F(Report, ALayoutWithoutBlankAfterTheGeneralLineWhoseGeneralLineEmptiesTheParts) {
+  ReportLayout layout;
+  layout.blankAfterGeneral = false;
+  layout.generalClearsParts = true;
+  auto report = Created(layout);
+  report->SetLine(0, L"A");
+  EXPECT_EQ(Rows(*report), (std::vector<std::string>{"OUTPUT ONE", "A", ""}));
+  report->SetLine(-1, L"G1\nG2");
+  EXPECT_EQ(Rows(*report), (std::vector<std::string>{"G1", "G2"}));
+  EXPECT_EQ(report->PartLine(0), L"");
+  report->SetLine(-1, L"");
+  EXPECT_FALSE(report->IsVisible());
 }
 
 }  // namespace

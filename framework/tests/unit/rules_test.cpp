@@ -132,12 +132,8 @@ TEST_F(Rules, GrammarAcceptsConditionsThenListEntriesAndRejectsAnythingElse) {
 
 TEST_F(Rules, ValueTermsAreNumbersThenConstantsThenIdentifiers) {
   host.Answer(code::kConstant, "VAR_A", Reply::Int(3));  // a constant wins over a variable
-  int32_t value = 99;
-  ASSERT_TRUE(EvaluateValue(access, "VAR_A|VAR_B|0x100", value));
-  EXPECT_EQ(value, 3 | 5 | 0x100);
-  value = 99;
-  EXPECT_FALSE(EvaluateValue(access, "1|UNKNOWN", value));
-  EXPECT_EQ(value, 99);
+  EXPECT_EQ(EvaluateValue(access, "VAR_A|VAR_B|0x100"), std::optional<int32_t>(3 | 5 | 0x100));
+  EXPECT_EQ(EvaluateValue(access, "1|UNKNOWN"), std::nullopt);
 }
 
 TEST_F(Rules, TheTextVariableMustBeANulTerminatedText) {
@@ -162,9 +158,9 @@ TEST_F(Rules, TheTextVariableMustBeANulTerminatedText) {
     SCOPED_TRACE(c.what);
     host.Answer(code::kValue, "RULES_0", c.reply);
     ui.events.clear();
-    std::vector<Rule> rules(3);
-    EXPECT_EQ(ReadRules(access, "RULES_0", keywords, rules), c.ok);
-    EXPECT_EQ(rules.size(), c.rules);
+    const auto rules = ReadRules(access, "RULES_0", keywords);
+    EXPECT_EQ(rules.has_value(), c.ok);
+    EXPECT_EQ(rules.value_or(std::vector<Rule>{}).size(), c.rules);
     EXPECT_EQ(Boxes().size(), c.boxes);
   }
 }

@@ -15,6 +15,8 @@ namespace sis::testing {
 namespace {
 
 const char* const kAction = "ACT";
+constexpr int32_t kProbeTitle = 17100;  // the probe's default dialog title
+const BeginRules kRules{flag::kTransmission, 0, true, true, false};
 const std::string kQuestion =
     "MSGBOX question Bench\nThe machine must be reset to activate this configuration\nDo you want that Dravix do it now ?";
 const std::string kSwitchOff =
@@ -69,10 +71,11 @@ class Exchange : public FrameworkTest {
   void Make(int32_t number) {
     exchange.reset();
     probe.reset();
-    inst = std::make_unique<Instance>(link, number);
+    inst = std::make_unique<Instance>(InstanceContext{link, number, FrameTexts{17014, 17300}});
     inst->flags = flag::kOpen;
     probe = std::make_unique<Probe>(*inst);
-    exchange = std::make_unique<TransmissionExchange>(*inst, *probe, std::vector<std::string>{"T0", "T1", "T2"});
+    exchange = std::make_unique<TransmissionExchange>(*inst, *probe, kRules, kProbeTitle);
+    exchange->SetParts({"T0", "T1", "T2"});
     // The user answers the dialog with OK unless a test says otherwise.
     ui.onModal = [this](Dialog& d) {
       if (duringDialog) duringDialog();
@@ -150,7 +153,7 @@ TEST_F(Exchange, BeginWritesChangedPartsAndSendsThemOnlyToAReadableMachine) {
     EXPECT_EQ(Finished(), c.finished);
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_TRUE(inst->Has(flag::kTransmission));  // until the reset verb
-    EXPECT_EQ(inst->actionName, kAction);
+    EXPECT_EQ(exchange->ActionName(), kAction);
   }
 }
 
@@ -193,7 +196,7 @@ TEST_F(Exchange, BeginRefusesWhatCannotBeEdited) {
     EXPECT_EQ(Finished(), Names{kAction});
     EXPECT_TRUE(ui.With("DIALOG").empty());
     EXPECT_TRUE(Written().empty());
-    EXPECT_EQ(inst->transferRunning, c.transferRunning);
+    EXPECT_EQ(exchange->TransferRunning(), c.transferRunning);
     // The running flag, once set, stays until the reset verb.
     EXPECT_EQ(inst->Has(flag::kTransmission), inst->Has(flag::kOpen));
   }
@@ -205,7 +208,7 @@ TEST_F(Exchange, DialogIsTitledWithTheTableLabelOrTheDefaultTitle) {
   exchange->Reset(kAction);
   exchange->Begin(kAction);
   EXPECT_EQ(probe->titles, (Names{"Table zero Bench", "Probe configuration Bench"}));
-  EXPECT_EQ(inst->transferTable, 1);
+  EXPECT_EQ(exchange->TransferTable(), 1);
 }
 
 TEST_F(Exchange, PartsFinishedCompleteTheActionOnce) {
@@ -329,7 +332,7 @@ TEST_F(Exchange, ResetEndsTheExchangeOnlyForItsOwnAction) {
 
   exchange->Reset(kAction);
   EXPECT_FALSE(inst->Has(flag::kTransmission | flag::kResetWanted | flag::kRefreshPending));
-  EXPECT_EQ(inst->transferRunning, 0);
+  EXPECT_EQ(exchange->TransferRunning(), 0);
   EXPECT_EQ(probe->refreshes, 1);
   EXPECT_TRUE(inst->Has(flag::kOpen));
 
@@ -343,7 +346,7 @@ TEST_F(Exchange, ResetWhileTheDialogIsShownCancelsIt) {
   EXPECT_TRUE(Written().empty());
   EXPECT_EQ(Finished(), Names{kAction});
   EXPECT_FALSE(inst->Has(flag::kTransmission));
-  EXPECT_EQ(inst->modalDialogs, (std::array<Dialog*, Instance::kMaxModalDialogs>{}));
+  EXPECT_EQ(inst->ModalDialogs(), (std::array<Dialog*, Instance::kMaxModalDialogs>{}));
 }
 
 TEST_F(Exchange, BeginWhileRunningTakesOverUnlessTheHostResetsDuringTheBox) {
@@ -355,7 +358,7 @@ TEST_F(Exchange, BeginWhileRunningTakesOverUnlessTheHostResetsDuringTheBox) {
   ui.events.clear();
   exchange->Begin(kAction);
   EXPECT_EQ(Boxes(), Names{busy});
-  EXPECT_EQ(inst->actionName, kAction);
+  EXPECT_EQ(exchange->ActionName(), kAction);
   EXPECT_EQ(ui.With("DIALOG").size(), 1u);
   EXPECT_EQ(Transmitted(), Names{"T1"});
 
@@ -393,7 +396,8 @@ class OwnLookup : public Probe {
 
 TEST_F(Exchange, PluginsMaySupplyTheirTableLookupAndChecks) {
   OwnLookup own(*inst);
-  TransmissionExchange custom(*inst, own, {"T0", "T1", "T2"});
+  TransmissionExchange custom(*inst, own, kRules, kProbeTitle);
+  custom.SetParts({"T0", "T1", "T2"});
   for (const bool passes : {false, true}) {
     own.passes = passes;
     host.ClearCalls();
@@ -401,7 +405,7 @@ TEST_F(Exchange, PluginsMaySupplyTheirTableLookupAndChecks) {
     custom.Begin("EDIT_T0");
     EXPECT_TRUE(host.CallsWith(code::kActionTable).empty());
     EXPECT_EQ(custom.ActionTable(), "T0");
-    EXPECT_EQ(inst->transferTable, 42);
+    EXPECT_EQ(custom.TransferTable(), 42);
     EXPECT_EQ(Boxes(), Names{"MSGBOX warning own check"});
     EXPECT_EQ(own.titles.size(), passes ? 1u : 0u);
     custom.Reset("EDIT_T0");

@@ -111,6 +111,7 @@ class Instance {
   void PopModal(Dialog* dialog);
   // Ends every registered modal dialog as cancelled.
   void CancelModals();
+  const std::array<Dialog*, kMaxModalDialogs>& ModalDialogs() const { return modalDialogs_; }
   // Runs `dialog` modally while registered; its DoModal result.
   int RunModal(Dialog& dialog);
 

@@ -75,6 +75,10 @@ class TransmissionExchange {
   const std::string& ActionName() const { return actionName_; }
   // Parts already in the Trimset or transmitted, one bit each.
   uint32_t CompletedMask() const { return completedMask_; }
+  // 1 while the begin and write steps run; the index of the part concerned
+  // (-1 when none).
+  int32_t TransferRunning() const { return transferRunning_; }
+  int32_t TransferTable() const { return transferTable_; }
   // Finishes the action being served (0x30003 with its name).
   void Finish() const;
 
