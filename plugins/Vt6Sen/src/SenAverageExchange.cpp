@@ -8,9 +8,13 @@ SenAverageExchange::SenAverageExchange(sis::Instance& owner, SenConfiguration& c
     : owner_(owner),
       config_(config),
       checks_(checks),
-      exchange_(owner,
-                *this,
-                {sen::kAverageExchangeFlag, sis::flag::kTransmission, true, true},
+      // Refused while the inputs exchange runs (judged after the "another
+      // action" box); a second begin takes over unless the first was reset meanwhile.
+      exchange_(owner, *this,
+                sis::BeginRules{.running = sen::kAverageExchangeFlag,
+                                .refusing = sis::flag::kTransmission,
+                                .needsOpen = true,
+                                .finishWhenResetMeanwhile = true},
                 sen::ids::kInputsTitle) {}
 
 bool SenAverageExchange::DefersCheck(size_t i) {

@@ -9,9 +9,13 @@ SenInputsExchange::SenInputsExchange(sis::Instance& owner, SenConfiguration& con
     : owner_(owner),
       config_(config),
       check_(check),
-      exchange_(owner,
-                *this,
-                {sis::flag::kTransmission, sen::kAverageExchangeFlag, true, false},
+      // Refused while the average exchange runs; a second begin takes over,
+      // also when the first was reset while the "another action" box was shown.
+      exchange_(owner, *this,
+                sis::BeginRules{.running = sis::flag::kTransmission,
+                                .refusing = sen::kAverageExchangeFlag,
+                                .needsOpen = true,
+                                .finishWhenResetMeanwhile = false},
                 sen::ids::kInputsTitle) {}
 
 bool SenInputsExchange::DefersCheck() {

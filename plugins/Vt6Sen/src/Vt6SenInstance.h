@@ -44,8 +44,6 @@ class CVt6SenInstance : public sis::Instance {
   void OnAverageTransmissionError(const char* part) { average_.TransmissionError(part); }
   void OnAverageReset(const char* action) { average_.Reset(action); }
 
-  const SenConfiguration& Configuration() const { return config_; }
-
  private:
   // The changed table, read when the change is present; nullopt otherwise.
   std::optional<sis::WordTable> ReadChanged(const char* name) const;
