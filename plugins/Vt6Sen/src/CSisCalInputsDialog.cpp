@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
-#include "SenCodes.h"
-#include "Vt6SenInstance.h"
+#include "SenTexts.h"
 #include "sis/abi/host_codes.h"
+#include "sis/framework/compiled_inputs.h"
 #include "sis/platform/message_box.h"
 #include "sis/platform/module.h"
 #include "sis/platform/shell.h"
@@ -26,11 +27,13 @@ std::wstring Number(uint32_t value) {
 
 }  // namespace
 
-CSisCalInputsDialog::CSisCalInputsDialog(CVt6SenInstance& owner, const sis::WordTable& words, std::wstring title)
-    : Dialog(kTemplate), owner_(owner), title_(std::move(title)), words_(words) {}
+CSisCalInputsDialog::CSisCalInputsDialog(const sis::TrimsetAccess& trimset, SenInputsSession session,
+                                         std::wstring title)
+    : Dialog(kTemplate), trimset_(trimset), session_(std::move(session)), title_(std::move(title)) {}
 
 uint16_t& CSisCalInputsDialog::Word(int32_t b) {
-  return words_[sen::BlockStart(owner_.Records().size(), static_cast<size_t>(selected_)) + static_cast<size_t>(b)];
+  return session_.words[sen::BlockStart(session_.records.size(), static_cast<size_t>(selected_)) +
+                        static_cast<size_t>(b)];
 }
 
 bool CSisCalInputsDialog::OnInitDialog() {
@@ -39,13 +42,12 @@ bool CSisCalInputsDialog::OnInitDialog() {
   blackOutText_.Attach(Item(kBlackOutText));
   shortText_.Attach(Item(kShortText));
   for (sis::CColorStatic* text : {&valueText_, &blackOutText_, &shortText_}) text->SetTextColor(kValueTextColor);
-  const auto& records = owner_.Records();
+  const auto& records = session_.records;
   switchedOn_.assign(records.size(), 0);
   sis::Control* tabs = Item(kTabs);
   for (size_t i = 0; i < records.size(); ++i) {
-    bool on = false;
-    if (owner_.ReadSwitchedOn(records[i].name[sen::kKey].c_str(), on)) switchedOn_[i] = on ? 1 : 0;
-    if (tabs) tabs->AddItem(owner_.Labels()[i]);
+    if (const auto on = trimset_.ReadSwitchedOn(records[i].name[sen::kKey].c_str())) switchedOn_[i] = *on ? 1 : 0;
+    if (tabs) tabs->AddItem(session_.labels[i]);
   }
   if (records.empty() || !tabs) return true;
   tabs->SetSelection(0);
@@ -75,32 +77,32 @@ void CSisCalInputsDialog::SetLimit(Limit& limit, bool enabled, int32_t low, int3
 
 void CSisCalInputsDialog::BuildPage() {
   ready_ = false;
-  const sen::Measurement& m = owner_.Records()[static_cast<size_t>(selected_)];
-  const auto& channels = owner_.Channels();
+  const sen::Measurement& m = session_.records[static_cast<size_t>(selected_)];
+  const auto& channels = session_.channels;
   const char* key = m.name[sen::kKey].c_str();
   Item(kActivationGroup)->SetText(sis::LoadString(sen::ids::kMeasurement) + L"  " +
-                                  owner_.Labels()[static_cast<size_t>(selected_)]);
+                                  session_.labels[static_cast<size_t>(selected_)]);
 
   // Activation: b2 follows the box, the own channel or none.
   auto classOf = [&](uint32_t number) {
     const int32_t c = sen::FindChannel(channels, number);
-    return c < 0 ? sen::kNoChannelClass : channels[static_cast<size_t>(c)].cls;
+    return c < 0 ? sis::inputs::kNoChannelClass : channels[static_cast<size_t>(c)].cls;
   };
   uint32_t cls = classOf(Word(2));
   sis::Control* box = Item(kActivated);
-  const bool mayDeactivate = (m.classes & sen::kNoChannelClass) != 0;
-  const bool active = mayDeactivate ? (cls & m.classes) != 0 && cls != sen::kNoChannelClass : true;
+  const bool mayDeactivate = (m.classes & sis::inputs::kNoChannelClass) != 0;
+  const bool active = mayDeactivate ? (cls & m.classes) != 0 && cls != sis::inputs::kNoChannelClass : true;
   box->Enable(mayDeactivate);
   box->SetCheck(active);
-  Word(2) = static_cast<uint16_t>(active ? m.ownChannel : sen::kNoChannel);
+  Word(2) = static_cast<uint16_t>(active ? m.ownChannel : sis::inputs::kNoChannel);
   cls = classOf(Word(2));
 
   // The key variable is switched off without a channel; an unknown channel counts as a real one.
   const int32_t found = sen::FindChannel(channels, Word(2));
-  const bool switchedOff = found >= 0 && channels[static_cast<size_t>(found)].cls == sen::kNoChannelClass;
-  owner_.WriteProperty(sis::code::kSwitch, key, switchedOff ? 0 : 1);
+  const bool switchedOff = found >= 0 && channels[static_cast<size_t>(found)].cls == sis::inputs::kNoChannelClass;
+  trimset_.WriteProperty(sis::code::kSwitch, key, switchedOff ? 0 : 1);
 
-  const bool replaceable = cls != sen::kNoChannelClass && (m.errorKind & 3) != 0;
+  const bool replaceable = cls != sis::inputs::kNoChannelClass && (m.errorKind & 3) != 0;
   if (!replaceable) Word(3) = static_cast<uint16_t>(Word(3) & ~1u);
   const bool specific = (Word(3) & 1) != 0;
   for (int32_t id : {kStandard, kSpecific}) Item(id)->Enable(replaceable);
@@ -108,12 +110,8 @@ void CSisCalInputsDialog::BuildPage() {
   Item(kSpecific)->SetCheck(specific);
 
   if (specific) {
-    int32_t low = 0, high = kWordHigh;
-    if (!owner_.ReadValueRange(key, low, high)) {
-      low = 0;
-      high = kWordHigh;
-    }
-    SetLimit(value_, true, low, high);
+    const sis::ValueRange range = trimset_.ReadValueRange(key).value_or(sis::ValueRange{0, kWordHigh});
+    SetLimit(value_, true, range.low, range.high);
   } else {
     Word(4) = 0;
     SetLimit(value_, false, 0, kWordHigh);
@@ -143,20 +141,21 @@ void CSisCalInputsDialog::BuildPage() {
 }
 
 void CSisCalInputsDialog::ShowValueTexts() {
-  const sen::Measurement& m = owner_.Records()[static_cast<size_t>(selected_)];
+  const sen::Measurement& m = session_.records[static_cast<size_t>(selected_)];
   const char* key = m.name[sen::kKey].c_str();
-  std::string text;
   sis::Control* value = Item(kValueText);
-  value->SetText(value->IsEnabled() && owner_.FormatValue(key, Value(value_), text) ? sis::AnsiToWide(text) : L"");
+  std::optional<std::string> valueText;
+  if (value->IsEnabled()) valueText = trimset_.FormatValue(key, Value(value_));
+  value->SetText(valueText ? sis::AnsiToWide(*valueText) : L"");
 
   sis::Control* blackOut = Item(kBlackOutText);
   std::wstring shown;
   if (blackOut->IsEnabled()) {
     if (m.IsLambda()) {
       // The host's text of the richness movement, without its leading blanks and first character.
-      if (owner_.FormatValue(key, Word(5) + 0x8000, text)) {
-        const size_t first = text.find_first_not_of(' ');
-        text = first == std::string::npos ? std::string() : text.substr(first);
+      if (const auto formatted = trimset_.FormatValue(key, Word(5) + 0x8000)) {
+        const size_t first = formatted->find_first_not_of(' ');
+        const std::string text = first == std::string::npos ? std::string() : formatted->substr(first);
         shown = text.empty() ? L"" : sis::AnsiToWide(text.substr(1));
       }
     } else {
@@ -179,18 +178,18 @@ void CSisCalInputsDialog::Moved(Limit& limit, int32_t pos) {
 
 void CSisCalInputsDialog::OnCommand(int32_t id, sis::Notify code) {
   if (valueText_.OnCommand(id, code) || blackOutText_.OnCommand(id, code) || shortText_.OnCommand(id, code)) return;
-  if (owner_.Records().empty()) return Dialog::OnCommand(id, code);
+  if (session_.records.empty()) return Dialog::OnCommand(id, code);
   switch (id) {
     case kTabs:
       if (code == sis::Notify::TabChange) {
-        selected_ = std::clamp<int32_t>(Item(kTabs)->Selection(), 0, static_cast<int32_t>(owner_.Records().size()) - 1);
+        selected_ = std::clamp<int32_t>(Item(kTabs)->Selection(), 0, static_cast<int32_t>(session_.records.size()) - 1);
         BuildPage();
       }
       return;
     case kActivated:
       if (code == sis::Notify::Clicked) {
-        const auto& m = owner_.Records()[static_cast<size_t>(selected_)];
-        Word(2) = static_cast<uint16_t>(Item(kActivated)->IsChecked() ? m.ownChannel : sen::kNoChannel);
+        const auto& m = session_.records[static_cast<size_t>(selected_)];
+        Word(2) = static_cast<uint16_t>(Item(kActivated)->IsChecked() ? m.ownChannel : sis::inputs::kNoChannel);
         BuildPage();
       }
       return;
@@ -232,8 +231,8 @@ void CSisCalInputsDialog::OnOK() { EndDialog(sis::kIdOk); }
 void CSisCalInputsDialog::OnCancel() { EndDialog(sis::kIdCancel); }
 
 void CSisCalInputsDialog::RestoreSwitchedOn() {
-  const auto& records = owner_.Records();
+  const auto& records = session_.records;
   for (size_t i = 0; i < records.size() && i < switchedOn_.size(); ++i) {
-    owner_.WriteProperty(sis::code::kSwitch, records[i].name[sen::kKey].c_str(), switchedOn_[i]);
+    trimset_.WriteProperty(sis::code::kSwitch, records[i].name[sen::kKey].c_str(), switchedOn_[i]);
   }
 }

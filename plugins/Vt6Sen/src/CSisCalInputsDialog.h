@@ -1,6 +1,8 @@
 // The Inputs configuration dialog (template 1013): one tab per measurement
 // with its activation, error replacement type, replacement value and error
-// triggering limits, edited on a copy of the channel assignment table.
+// triggering limits, edited on a copy of the channel assignment table. It
+// works on the data it is given and reaches the host only for the key
+// variables' switch states, value ranges and value texts.
 #ifndef VT6SEN_INPUTS_DIALOG_H
 #define VT6SEN_INPUTS_DIALOG_H
 
@@ -8,11 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "SenModel.h"
 #include "sis/framework/controls/color_static.h"
 #include "sis/framework/tables.h"
+#include "sis/framework/trimset_access.h"
 #include "sis/platform/dialog.h"
 
-class CVt6SenInstance;
+// What the dialog shows and edits, copied at its opening.
+struct SenInputsSession {
+  std::vector<sen::Measurement> records;
+  std::vector<sen::Channel> channels;
+  std::vector<std::wstring> labels;  // one per record
+  sis::WordTable words;              // the channel assignment table
+};
 
 class CSisCalInputsDialog : public sis::Dialog {
  public:
@@ -25,9 +35,9 @@ class CSisCalInputsDialog : public sis::Dialog {
     kActivated = 1127, kActivationGroup = 1128, kActivationText = 1129,
   };
 
-  CSisCalInputsDialog(CVt6SenInstance& owner, const sis::WordTable& words, std::wstring title);
+  CSisCalInputsDialog(const sis::TrimsetAccess& trimset, SenInputsSession session, std::wstring title);
 
-  const sis::WordTable& Words() const { return words_; }
+  const sis::WordTable& Words() const { return session_.words; }
   int32_t Selected() const { return selected_; }
   // Each page switched its key variable on or off; after a cancel (by the
   // user or by a transmission reset) the states read at opening come back.
@@ -53,9 +63,9 @@ class CSisCalInputsDialog : public sis::Dialog {
   void ShowValueTexts();
   void Moved(Limit& limit, int32_t pos);
 
-  CVt6SenInstance& owner_;
+  const sis::TrimsetAccess& trimset_;
+  SenInputsSession session_;
   std::wstring title_;
-  sis::WordTable words_;
   std::vector<int32_t> switchedOn_;  // key variables' states at opening
   int32_t selected_ = 0;
   bool ready_ = false;  // slider notifications write only once the page is built

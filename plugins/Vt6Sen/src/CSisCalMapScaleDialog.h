@@ -1,6 +1,7 @@
 // The Map scale input data selection dialog (template 1012): the vertical
 // scale variable of one measurement's average map, edited on a copy of its
-// average configuration structure.
+// average configuration structure. It works on the data it is given and reads
+// the host only for the scale variables' names and labels and the candidates.
 #ifndef VT6SEN_MAP_SCALE_DIALOG_H
 #define VT6SEN_MAP_SCALE_DIALOG_H
 
@@ -8,22 +9,32 @@
 #include <string>
 #include <vector>
 
-#include "SenModel.h"
+#include "sis/framework/tables.h"
+#include "sis/framework/trimset_access.h"
+#include "sis/framework/variable_picker.h"
 #include "sis/platform/dialog.h"
 
-class CVt6SenInstance;
+// What the dialog shows and edits, copied at its opening.
+struct SenMapScaleSession {
+  sis::WordTable structure;    // the measurement's average configuration structure
+  int32_t structureStatus = 0;  // its last check's status
+  std::string averageMap;      // the average map ("" when none)
+  uint32_t selectMask = 0;     // categories that may be picked
+  uint32_t usualMask = 0;      // categories listed without "advanced"
+  bool advanced = false;       // "advanced" checked at opening
+};
 
 class CSisCalMapScaleDialog : public sis::Dialog {
  public:
   static constexpr int32_t kTemplate = 1012;
   enum : int32_t { kVertical = 1085, kHorizontal = 1088, kAdvanced = 1126 };
 
-  CSisCalMapScaleDialog(CVt6SenInstance& owner, const sen::Measurement& measurement, std::wstring title);
+  CSisCalMapScaleDialog(const sis::TrimsetAccess& trimset, SenMapScaleSession session, std::wstring title);
 
   const sis::WordTable& Structure() const { return structure_; }
   int32_t Choice() const { return choice_; }
   // The variables listed after "NO DATA", in list order.
-  const std::vector<std::string>& Listed() const { return listed_; }
+  const std::vector<std::string>& Listed() const { return picker_.Listed(); }
 
   bool OnInitDialog() override;
   void OnOK() override;
@@ -31,23 +42,16 @@ class CSisCalMapScaleDialog : public sis::Dialog {
   void OnCommand(int32_t id, sis::Notify code) override;
 
  private:
-  struct Candidate {
-    std::string name;
-    std::wstring label;
-    uint32_t category = 0;
-  };
-  void ReadCandidates();
   void FillList();
 
-  CVt6SenInstance& owner_;
-  const sen::Measurement& measurement_;
+  const sis::TrimsetAccess& trimset_;
+  SenMapScaleSession session_;
   std::wstring title_;
   sis::WordTable structure_;
   bool cancellable_ = true;
   int32_t choice_ = -1;  // identifier of the vertical scale variable, -1: none
   std::string choiceName_;
-  std::vector<Candidate> candidates_;
-  std::vector<std::string> listed_;
+  sis::VariablePicker picker_;
 };
 
 #endif

@@ -1,18 +1,8 @@
 #include "SenModel.h"
 
-namespace sen {
+#include "SenTexts.h"
 
-uint32_t ChannelClass(uint32_t number) {
-  if (number == kNoChannel) return kNoChannelClass;
-  switch (number >> 8) {
-    case 1: return 0x04;
-    case 2: return 0x08;
-    case 3: return 0x10;
-    case 4: return 0x28;
-    case 5: return 0x18;
-    default: return 0;
-  }
-}
+namespace sen {
 
 bool ConfigurationShapeOk(const sis::LongTable& table) {
   if (table.empty() || table[0] <= 27 || table.size() != static_cast<size_t>(table[0]) / 4) return false;
@@ -65,21 +55,21 @@ CheckResult CheckConversionMap(const sis::WordTable& map) {
   // Word 1 lines, word 2 columns, word 3 flags (bit 6: on-off hysteresis).
   const size_t lines = map.size() > 1 ? map[1] : 0;
   const size_t columns = map.size() > 2 ? map[2] : 0;
-  if (lines >= 2) return {kStatusErrors, 18001};
+  if (lines >= 2) return {kStatusErrors, ids::kConversionLines};
   if (map.size() > 3 && (map[3] & 0x40) != 0) {
     const size_t first = sis::kMapHeaderWords + lines + columns;
     for (size_t v = 0; v < lines * columns && first + v < map.size(); ++v) {
-      if (map[first + v] >= 2) return {kStatusErrors, 18002};
+      if (map[first + v] >= 2) return {kStatusErrors, ids::kConversionOnOff};
     }
   }
   return {kStatusUsable, 0};
 }
 
 CheckResult CheckAverageStructure(const sis::WordTable& s, bool resolves) {
-  if (s.size() != 5 || s[0] != 10) return {kStatusUnknown, 18003};
-  if (s[1] != 1 || s[2] != 2) return {kStatusUnknown, 18003};
+  if (s.size() != 5 || s[0] != 10) return {kStatusUnknown, ids::kAverageUnknown};
+  if (s[1] != 1 || s[2] != 2) return {kStatusUnknown, ids::kAverageUnknown};
   if (s[3] == 0 || resolves) return {kStatusUsable, 0};
-  return {kStatusErrors, 18004};
+  return {kStatusErrors, ids::kAverageVariable};
 }
 
 bool StructureNamesScale(const sis::WordTable& s) {
@@ -94,6 +84,16 @@ int32_t StructureScaleId(const sis::WordTable& s) {
 const std::vector<std::string>& RuleKeywords() {
   static const std::vector<std::string> keywords = {"CN0", "CN1", "CN2", "CN3", "CN4", "CN5"};
   return keywords;
+}
+
+bool Savable(int32_t status, const std::vector<Measurement>& records) {
+  auto bad = [](int32_t s) { return s == kStatusUnknown || s == kStatusErrors; };
+  if (bad(status)) return false;
+  for (const Measurement& m : records) {
+    if (m.HasMap() && bad(m.mapStatus)) return false;
+    if (m.HasStructure() && bad(m.structureStatus)) return false;
+  }
+  return true;
 }
 
 int32_t FindChannel(const std::vector<Channel>& channels, uint32_t number) {

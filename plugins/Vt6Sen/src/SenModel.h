@@ -14,8 +14,6 @@
 
 namespace sen {
 
-inline constexpr uint32_t kNoChannel = 0xFFFF;       // channel number of "not active"
-inline constexpr uint32_t kNoChannelClass = 0x8000;  // class of the no-channel entry
 inline constexpr uint32_t kAcceptedClasses = 0x803C;
 inline constexpr size_t kRecordWords = 11;
 inline constexpr size_t kHeaderWords = 6;
@@ -46,12 +44,9 @@ struct Measurement {
 
 struct Channel {
   uint32_t number = 0;
-  uint32_t cls = 0;
+  uint32_t cls = 0;  // sis::inputs::ChannelClass of the number
   std::string name;  // the channel's name item
 };
-
-// The class of a channel number; 0 when the number is in no range.
-uint32_t ChannelClass(uint32_t number);
 
 // Inputs configuration table shape: word count = word 0 / 4, longer than 27
 // bytes, (count - 6) a multiple of 11.
@@ -96,6 +91,10 @@ int32_t RuleValue(const sis::Rule& rule, const std::vector<Measurement>& records
 
 // Index of a channel number in the list, -1 when absent.
 int32_t FindChannel(const std::vector<Channel>& channels, uint32_t number);
+
+// Whether a configuration with this assignment status and these map and
+// structure statuses can still be used and saved.
+bool Savable(int32_t status, const std::vector<Measurement>& records);
 
 }  // namespace sen
 

@@ -1,70 +1,39 @@
 // Vt6Sen, the measurement inputs plug-in: application object and exports.
 #include <cstdint>
 
+#include "SenTexts.h"
 #include "Vt6SenInstance.h"
 #include "sis/framework/plugin_app.h"
-#include "sis/platform/export.h"
 
 const SisResourceData* SisOwnResources();
 
 namespace {
 
-class CVt6SenApp : public sis::PluginApp<CVt6SenInstance> {
- public:
-  CVt6SenApp() : PluginApp("VT6SEN", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources)) {}
-
-  // Run: the instance is created first when its slot is empty; a failed
-  // creation finishes the action at once.
-  void Open(int32_t number, const char* rawName) noexcept {
-    sis::ModuleStateGuard guard(Module());
-    try {
-      const char* name = rawName ? rawName : "";
-      CVt6SenInstance* inst = Find(number);
-      if (!inst) inst = CreateInstance(number);
-      if (!inst) {
-        sis::TrimsetAccess(Host(), number).ActionFinished(name);
-        return;
-      }
-      inst->OnRun(name);
-    } catch (...) {
-    }
-  }
-};
-
-CVt6SenApp theApp;
-
 using Inst = CVt6SenInstance;
+
+sis::PluginApp<Inst> theApp("VT6SEN", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources),
+                            sis::FrameTexts{sen::ids::kMajorError, sen::ids::kInputsReportTitle});
 
 }  // namespace
 
-SIS_EXPORT void VT6SEN100(HostBuffer* record) { theApp.HandshakeExport(record); }
+SIS_EXPORT_HANDSHAKE(theApp, VT6SEN100)
 
-SIS_EXPORT void RUNSETSEN(int32_t instance, const char* name) { theApp.Open(instance, name); }
-SIS_EXPORT void CLSSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnClose); }
-SIS_EXPORT void SAVSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnSave); }
-SIS_EXPORT void TABSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnTableChanged); }
-SIS_EXPORT void VERSETSEN(int32_t instance, const char* name) {
-  theApp.Call(instance, name, &Inst::OnActivationChanged);
-}
-SIS_EXPORT void MAPSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnMapChanged); }
-SIS_EXPORT void MODSETSEN(int32_t instance, const char* name) {
-  theApp.Call(instance, name, &Inst::OnStructureChanged);
-}
-SIS_EXPORT void STASETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnStateChanged); }
-SIS_EXPORT void CONSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnConnect); }
-SIS_EXPORT void DECSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnDisconnect); }
-SIS_EXPORT void TIMSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnNothing); }
-SIS_EXPORT void DEBSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnBegin); }
-SIS_EXPORT void FEMSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnPartFinished); }
-SIS_EXPORT void ERRSETSEN(int32_t instance, const char* name) {
-  theApp.Call(instance, name, &Inst::OnTransmissionError);
-}
-SIS_EXPORT void RSTSETSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnReset); }
-SIS_EXPORT void DEBMODSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnBeginAverage); }
-SIS_EXPORT void FEMMODSEN(int32_t instance, const char* name) {
-  theApp.Call(instance, name, &Inst::OnAveragePartFinished);
-}
-SIS_EXPORT void ERRMODSEN(int32_t instance, const char* name) {
-  theApp.Call(instance, name, &Inst::OnAverageTransmissionError);
-}
-SIS_EXPORT void RSTMODSEN(int32_t instance, const char* name) { theApp.Call(instance, name, &Inst::OnAverageReset); }
+SIS_EXPORT_VERB(theApp, RUNSETSEN, Run)
+SIS_EXPORT_VERB(theApp, CLSSETSEN, Close)
+SIS_EXPORT_VERB(theApp, SAVSETSEN, Save)
+SIS_EXPORT_VERB(theApp, TABSETSEN, Call, &Inst::OnTableChanged)
+SIS_EXPORT_VERB(theApp, VERSETSEN, Call, &Inst::OnActivationChanged)
+SIS_EXPORT_VERB(theApp, MAPSETSEN, Call, &Inst::OnMapChanged)
+SIS_EXPORT_VERB(theApp, MODSETSEN, Call, &Inst::OnStructureChanged)
+SIS_EXPORT_VERB(theApp, STASETSEN, Call, &Inst::OnStateChanged)
+SIS_EXPORT_VERB(theApp, CONSETSEN, Call, &Inst::OnConnect)
+SIS_EXPORT_VERB(theApp, DECSETSEN, Call, &Inst::OnDisconnect)
+SIS_EXPORT_VERB(theApp, TIMSETSEN, Call, &Inst::OnNothing)
+SIS_EXPORT_VERB(theApp, DEBSETSEN, Call, &Inst::OnBegin)
+SIS_EXPORT_VERB(theApp, FEMSETSEN, Call, &Inst::OnPartFinished)
+SIS_EXPORT_VERB(theApp, ERRSETSEN, Call, &Inst::OnTransmissionError)
+SIS_EXPORT_VERB(theApp, RSTSETSEN, Call, &Inst::OnReset)
+SIS_EXPORT_VERB(theApp, DEBMODSEN, Call, &Inst::OnBeginAverage)
+SIS_EXPORT_VERB(theApp, FEMMODSEN, Call, &Inst::OnAveragePartFinished)
+SIS_EXPORT_VERB(theApp, ERRMODSEN, Call, &Inst::OnAverageTransmissionError)
+SIS_EXPORT_VERB(theApp, RSTMODSEN, Call, &Inst::OnAverageReset)

@@ -126,6 +126,35 @@ TEST_F(SenTest, CancelRestoresTheSwitchedOnStates) {
   EXPECT_TRUE(Finished("CNF_SEN"));
 }
 
+TEST_F(SenTest, AssignmentChangeAfterTheDialogWaitsForTheResetUnlessOk) {
+  // The begin and reset verbs are called directly, so that the host sends no
+  // reset of its own and the change arrives between the dialog and the reset.
+  struct Case {
+    const char* label;
+    int32_t button;  // ends the dialog
+    bool checkedAtOnce;
+  };
+  const std::vector<Case> cases = {{"OK", 1, true}, {"Cancel", 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    host.UnloadAll();
+    ui.dialogs.clear();
+    Build();
+    Open();
+    ui.onModal = [&](sis::Dialog& d) { Act(d, K::Click, c.button); };
+    ASSERT_TRUE(host.Call("Vt6Sen", "DEBSETSEN", number, "CNF_SEN"));
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_TRUE(Finished("CNF_SEN"));
+    // The temperature deactivated: its compiled channel becomes 0xFFFF once checked.
+    ASSERT_TRUE(host.SetValue(
+        number, "TAB_AFFSEN",
+        Datum::Words(Assignment({{0xFFFF, 0, 0, 0, 0xFFFF}, {0x101, 0, 0, 0, 0xFFFF}, {0x401, 0, 0, 0, 0xFFFF}}))));
+    EXPECT_EQ(Words("TAB_COMPSEN")[7], c.checkedAtOnce ? 0xFFFF : 0x201);
+    ASSERT_TRUE(host.Call("Vt6Sen", "RSTSETSEN", number, "CNF_SEN"));
+    EXPECT_EQ(Words("TAB_COMPSEN")[7], 0xFFFF);
+  }
+}
+
 TEST_F(SenTest, SecondBeginsWhileTheInputsExchangeRuns) {
   Build(8);
   Open();

@@ -1,7 +1,10 @@
 // The table rules of the measurement inputs, without a host.
 #include <gtest/gtest.h>
 
+#include "SenAssignmentModel.h"
 #include "SenModel.h"
+#include "SenTexts.h"
+#include "sis/framework/compiled_inputs.h"
 
 namespace {
 
@@ -12,7 +15,7 @@ TEST(SenModel, ChannelClassByRange) {
       {0x0FF, 0},     {0x100, 0x04}, {0x1FF, 0x04}, {0x200, 0x08}, {0x3FF, 0x10}, {0x400, 0x28},
       {0x5FF, 0x18},  {0x600, 0},    {0xFFFE, 0},   {0xFFFF, 0x8000},
   };
-  for (auto [number, cls] : cases) EXPECT_EQ(sen::ChannelClass(number), cls) << std::hex << number;
+  for (auto [number, cls] : cases) EXPECT_EQ(sis::inputs::ChannelClass(number), cls) << std::hex << number;
 }
 
 TEST(SenModel, TableShapes) {
@@ -153,6 +156,111 @@ TEST(SenModel, RuleValues) {
     SCOPED_TRACE(label);
     EXPECT_EQ(sen::RuleValue(rule(c), records, table, channels), value);
   }
+}
+
+TEST(SenModel, SavableUnlessAnyCheckFailed) {
+  auto records = Records({0x10, 0x20});
+  records[0].name[sen::kMap] = "MAP";
+  records[1].name[sen::kStructure] = "STRUCT";
+  struct Case {
+    const char* label;
+    int32_t status, map, structure;
+    bool savable;
+  };
+  const std::vector<Case> cases = {
+      {"all usable", sen::kStatusUsable, sen::kStatusUsable, sen::kStatusUsable, true},
+      {"nothing received", sen::kStatusNotReceived, sen::kStatusNotReceived, sen::kStatusNotReceived, true},
+      {"assignment unknown", sen::kStatusUnknown, sen::kStatusUsable, sen::kStatusUsable, false},
+      {"assignment faulty", sen::kStatusErrors, sen::kStatusUsable, sen::kStatusUsable, false},
+      {"map faulty", sen::kStatusUsable, sen::kStatusErrors, sen::kStatusUsable, false},
+      {"structure unknown", sen::kStatusUsable, sen::kStatusUsable, sen::kStatusUnknown, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    records[0].mapStatus = c.map;
+    records[1].structureStatus = c.structure;
+    EXPECT_EQ(sen::Savable(c.status, records), c.savable);
+    // A status of an item the measurement does not have does not count.
+    records[0].structureStatus = sen::kStatusErrors;
+    records[1].mapStatus = sen::kStatusErrors;
+    EXPECT_EQ(sen::Savable(c.status, records), c.savable);
+  }
+}
+
+// The assignment check's decisions for one measurement (key 0x10, own
+// channel 0x201, classes 0x8008, no replacement allowed) on one channel.
+TEST(SenAssignmentModel, OneMeasurement) {
+  using sen::ChannelTexts;
+  const std::vector<sen::Channel> channels = {{0x201, 0x08, "A"}, {0x101, 0x04, "B"}, {0xFFFF, 0x8000, "N"}};
+  struct Case {
+    const char* label;
+    uint32_t classes;
+    std::array<uint16_t, 5> block;  // b2..b6
+    std::vector<int32_t> faults;
+    ChannelTexts texts;
+    int32_t channel;
+    uint16_t compiled;
+    int32_t status;
+  };
+  using namespace sen::ids;
+  const std::vector<Case> cases = {
+      {"own channel", 0x8008, {0x201, 0, 0, 0, 0}, {}, ChannelTexts::ChannelLabelAndUse, 0, 0x201, sen::kStatusUsable},
+      {"unknown channel", 0x8008, {0x333, 0, 0, 0, 0}, {kUnknownChannel}, ChannelTexts::ConfigurationError, -1,
+       0xFFFF, sen::kStatusErrors},
+      {"no channel allowed", 0x8008, {0xFFFF, 0, 0, 0, 0}, {}, ChannelTexts::ChannelLabel, 2, 0xFFFF,
+       sen::kStatusUsable},
+      {"no channel refused", 0x0008, {0xFFFF, 0, 0, 0, 0}, {kChannelType}, ChannelTexts::ChannelLabel, 2, 0xFFFF,
+       sen::kStatusErrors},
+      {"channel of another class", 0x8008, {0x101, 0, 0, 0, 0}, {kChannelType, kChannelNotAllowed},
+       ChannelTexts::ConfigurationError, 1, 0xFFFF, sen::kStatusErrors},
+      {"own channel of another class", 0x8004, {0x201, 0, 0, 0, 0}, {kChannelType},
+       ChannelTexts::ConfigurationError, 0, 0xFFFF, sen::kStatusErrors},
+      {"replacement refused", 0x8008, {0x201, 1, 0, 0, 0}, {kReplacementRefused}, ChannelTexts::ChannelLabelAndUse, 0,
+       0x201, sen::kStatusErrors},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto records = Records({0x10});
+    records[0].classes = c.classes;
+    records[0].ownChannel = 0x201;
+    const auto verdict = sen::JudgeAssignment(records, channels, Table({0x10}, {c.block}));
+    ASSERT_EQ(verdict.measurements.size(), 1u);
+    const auto& v = verdict.measurements[0];
+    EXPECT_EQ(v.faults, c.faults);
+    EXPECT_EQ(v.texts, c.texts);
+    EXPECT_EQ(v.channel, c.channel);
+    EXPECT_EQ(v.correct, c.texts == ChannelTexts::ChannelLabelAndUse);
+    EXPECT_EQ(verdict.status, c.status);
+    ASSERT_EQ(verdict.compiled.size(), 8u);
+    EXPECT_EQ(verdict.compiled[7], c.compiled);
+  }
+}
+
+TEST(SenAssignmentModel, CompiledTableAndChannelsUsedOnce) {
+  // Two measurements on the same own channel: the second is refused.
+  auto records = Records({0x10010, 0x20});
+  for (auto& m : records) {
+    m.classes = 0x08;
+    m.ownChannel = 0x201;
+    m.errorKind = 1;
+  }
+  records[0].id[sen::kFurther] = 0x30;
+  records[0].id[sen::kMap] = 0x40;
+  records[0].name[sen::kMap] = "MAP";
+  records[1].id[sen::kMap] = 0x50;  // no map name: the compiled record has none
+  const std::vector<sen::Channel> channels = {{0x201, 0x08, "A"}};
+  const auto verdict =
+      sen::JudgeAssignment(records, channels, Table({0x10010, 0x20}, {{0x201, 1, 0, 0, 0}, {0x201, 0, 0, 0, 0}}));
+  EXPECT_TRUE(verdict.measurements[0].correct);
+  EXPECT_TRUE(verdict.measurements[0].faults.empty());
+  EXPECT_FALSE(verdict.measurements[1].correct);
+  EXPECT_EQ(verdict.measurements[1].faults, std::vector<int32_t>{sen::ids::kChannelUsed});
+  EXPECT_EQ(verdict.measurements[1].texts, sen::ChannelTexts::ConfigurationError);
+  EXPECT_EQ(verdict.status, sen::kStatusErrors);
+  const WordTable expected = {30,     0x0010, 0x0001, 0x30, 0, 0x40,   0,     0x201,
+                              0x0020, 0,      0,      0,    0, 0xFFFF, 0xFFFF};
+  EXPECT_EQ(verdict.compiled, expected);
+  EXPECT_TRUE(sis::inputs::CompiledShapeOk(verdict.compiled));
 }
 
 }  // namespace

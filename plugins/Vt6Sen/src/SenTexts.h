@@ -1,24 +1,10 @@
-// Host codes and string numbers of the measurement inputs plug-in.
-#ifndef VT6SEN_CODES_H
-#define VT6SEN_CODES_H
+// String numbers of the measurement inputs plug-in (res/en.rc, res/fr.rc).
+#ifndef VT6SEN_TEXTS_H
+#define VT6SEN_TEXTS_H
 
 #include <cstdint>
 
 namespace sen {
-
-namespace code {
-inline constexpr int32_t kValueRange = 0x40026;       // variable: {minimum, maximum}
-inline constexpr int32_t kSetStateFlag = 0x40036;     // activation variable: one integer
-inline constexpr int32_t kFormatValue = 0x40038;      // {packed indexes, value, 1} -> text
-inline constexpr int32_t kRefreshMap = 0x40062;       // map: one integer
-inline constexpr int32_t kHorizontalScale = 0x40063;  // map: identifier of its horizontal scale
-inline constexpr int32_t kReadStateFlag = 0x4003B;    // key variable: one integer
-inline constexpr int32_t kChannelUse = 0x40041;       // channel name item: integer 0 -> text
-inline constexpr int32_t kChannelText = 0x40042;      // channel text variable: text
-inline constexpr int32_t kAttachStateTexts = 0x40079;  // key variable: NUL-separated texts
-inline constexpr int32_t kRemoveStateTexts = 0x4007A;  // key variable: integer -1
-inline constexpr int32_t kSendMode = 0x40050;          // with -1, 1 or 3
-}  // namespace code
 
 namespace ids {
 inline constexpr int32_t kNoData = 17200;

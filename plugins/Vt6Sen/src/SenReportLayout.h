@@ -1,0 +1,51 @@
+// The three report windows of the measurement inputs (template 1011): a
+// general line and one line per measurement under the measurement's label.
+// The instance owns them; the checks reach them by index, so a window
+// destroyed meanwhile is simply absent.
+#ifndef VT6SEN_REPORT_LAYOUT_H
+#define VT6SEN_REPORT_LAYOUT_H
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "sis/framework/report.h"
+#include "sis/platform/module.h"
+
+namespace sen {
+
+inline constexpr size_t kInputsReport = 0;
+inline constexpr size_t kMapsReport = 1;
+inline constexpr size_t kAverageReport = 2;
+
+inline sis::ReportLayout ReportWindowLayout() {
+  sis::ReportLayout layout;
+  layout.templateId = 1011;
+  layout.listId = 1083;
+  layout.listStyle = sis::kListGridLines | sis::kListFullRowSelect;
+  layout.blankAfterGeneral = false;
+  layout.generalClearsParts = true;  // the general line replaces every measurement's line
+  layout.repaintAtEndScroll = false;
+  return layout;
+}
+
+// The report window at an index, or null when it does not exist.
+using ReportFinder = std::function<sis::CSisReport*(size_t)>;
+
+// Sets a line of a report window when it exists.
+inline void SetReportLine(const ReportFinder& reports, size_t report, int32_t index, std::wstring text) {
+  if (sis::CSisReport* window = reports(report)) window->SetLine(index, std::move(text));
+}
+
+// A report line of faults: each message on a line of its own.
+template <class Ids>
+std::wstring FaultText(const Ids& ids) {
+  std::wstring line;
+  for (int32_t id : ids) line += L"\n" + sis::LoadString(id);
+  return line.empty() ? line : line.substr(1);
+}
+
+}  // namespace sen
+
+#endif
