@@ -17,9 +17,12 @@ namespace vt6cmd {
 
 // String-table numbers of the output checks and the descriptions.
 namespace msg {
+inline constexpr int32_t kMajorError = 17014;
 inline constexpr int32_t kFormatUnknown = 17015;
 inline constexpr int32_t kNotReceived = 17016;
 inline constexpr int32_t kCorrectFirst = 17017;
+inline constexpr int32_t kDefaultTitle = 17100;
+inline constexpr int32_t kReportTitle = 17300;
 inline constexpr int32_t kTableUnknown = 18000;
 inline constexpr int32_t kStructureUnknown = 18001;
 inline constexpr int32_t kCodeNotAllowed = 18002;

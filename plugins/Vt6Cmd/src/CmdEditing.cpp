@@ -69,7 +69,7 @@ void CCmdEditing::RunStandardPages() {
     result = sheet.DoModal();
   }
   if (result != sis::kIdOk) {
-    owner_.ActionFinished(owner_.actionName.c_str());
+    owner_.Trimset().ActionFinished(owner_.ActionName().c_str());
     return;
   }
   const uint32_t mask = session.Count() >= 32 ? 0xFFFFFFFFu : (1u << session.Count()) - 1u;

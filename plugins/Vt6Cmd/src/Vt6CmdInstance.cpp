@@ -5,6 +5,8 @@
 #include "CmdEditing.h"
 #include "CmdTexts.h"
 #include "sis/abi/host_codes.h"
+#include "sis/framework/compiled_inputs.h"
+#include "sis/framework/connection_update.h"
 #include "sis/framework/messages.h"
 #include "sis/framework/report.h"
 #include "sis/platform/module.h"
@@ -22,21 +24,20 @@ const std::vector<std::string>& ConditionKeywords() {
 constexpr int32_t kRunOptionsQuery = 5;
 constexpr size_t kHeaderWords = 5;
 constexpr size_t kRecordWords = 12;
-constexpr size_t kInputRecordWords = 7;
-constexpr int32_t kKindMap = 2;
-constexpr int32_t kFirstMachineInstance = 8;
-constexpr int32_t kConnectionSend = 3;
-constexpr int32_t kVariableIdLimit = 0x40000;
 
 constexpr const char* kMotorValues[] = {"RCO_ELMOT_0", "PROP_ELMOT_0", "INTG_ELMOT_0", "DERI_ELMOT_0"};
 constexpr const char* kMotorMaps[] = {"MAP_ELMOT_RCO_0", "MAP_ELMOT_DERI_0", "MAP_ELMOT_INTC_0"};
 
 }  // namespace
 
-CVt6CmdInstance::CVt6CmdInstance(const sis::HostLink& host, int32_t number)
-    : sis::Instance(host, number),
+CVt6CmdInstance::CVt6CmdInstance(const sis::InstanceContext& context)
+    : sis::Instance(context),
       editing_(std::make_unique<CCmdEditing>(*this)),
-      exchange_(std::make_unique<sis::TransmissionExchange>(*this, *editing_, std::vector<std::string>{})) {
+      exchange_(std::make_unique<sis::TransmissionExchange>(
+          *this, *editing_,
+          sis::BeginRules{.running = sis::flag::kTransmission, .refusing = 0, .needsOpen = true,
+                          .finishWhenResetMeanwhile = true},
+          msg::kDefaultTitle)) {
   editing_->SetExchange(*exchange_);
 }
 
@@ -46,10 +47,10 @@ CVt6CmdInstance::~CVt6CmdInstance() = default;
 
 bool CVt6CmdInstance::ReadConfiguration() {
   ClearConfiguration();
-  int32_t option = kRunOptionsQuery;
-  if (QueryNumber(option)) {
-    optionFlag_ = option <= 4;
-    mapsFlag_ = option <= 5;
+  const sis::TrimsetAccess& ts = Trimset();
+  if (const auto option = ts.QueryNumber(kRunOptionsQuery)) {
+    optionFlag_ = *option <= 4;
+    mapsFlag_ = *option <= 5;
   }
   limits_ = Limits{};
   const std::pair<const char*, int32_t*> constants[] = {
@@ -58,27 +59,35 @@ bool CVt6CmdInstance::ReadConfiguration() {
       {"MIN_CMDPSFT", &limits_.minPSft},   {"MAX_CMDPSFT", &limits_.maxPSft},   {"MIN_CMDPPIT", &limits_.minPPit},
       {"MAX_CMDPPIT", &limits_.maxPPit},   {"MIN_CMDAREL", &limits_.minARel},   {"MAX_CMDAREL", &limits_.maxARel},
   };
-  for (const auto& [name, value] : constants) ReadConstant(name, *value);
+  for (const auto& [name, value] : constants) *value = ts.ReadConstant(name).value_or(*value);
 
   bool ok = limits_.lstSel != 0;
   sis::LongTable config;
   size_t count = 0;
-  if (ok) ok = ReadLongTable(tableName.c_str(), config);
+  if (ok) {
+    auto read = ts.ReadLongTable(tableName.c_str());
+    ok = read.has_value();
+    if (ok) config = std::move(*read);
+  }
   if (ok) {
     ok = config.size() >= kHeaderWords + kRecordWords && (config.size() - kHeaderWords) % kRecordWords == 0;
     count = ok ? (config.size() - kHeaderWords) / kRecordWords : 0;
     ok = ok && count <= 32;  // one transmission part per output
   }
-  if (ok) ok = ReadVariableName(config[3], compiledName_);
-  if (ok) ok = ReadVariableName(config[4], inputsName_) && ReadWordTable(inputsName_.c_str(), inputs_);
+  if (ok) ok = ReadName(config[3], compiledName_);
+  if (ok) ok = ReadName(config[4], inputsName_) && ReadTable(inputsName_, inputs_);
   std::string rulesName;
-  if (ok && ReadVariableName(config[1], rulesName)) {
-    ok = sis::ReadRules(*this, rulesName.c_str(), ConditionKeywords(), generalRules_);
+  if (ok && ReadName(config[1], rulesName)) {
+    auto rules = sis::ReadRules(ts, rulesName.c_str(), ConditionKeywords());
+    ok = rules.has_value();
+    if (ok) generalRules_ = std::move(*rules);
   }
   bool outputRules = false;
-  if (ok && ReadVariableName(config[2], rulesName)) {
+  if (ok && ReadName(config[2], rulesName)) {
     outputRules = true;
-    ok = sis::ReadRules(*this, rulesName.c_str(), ConditionKeywords(), outputRules_);
+    auto rules = sis::ReadRules(ts, rulesName.c_str(), ConditionKeywords());
+    ok = rules.has_value();
+    if (ok) outputRules_ = std::move(*rules);
   }
   if (ok) ok = ReadOutputs(config, count);
   // Without a second text there are no per-output rules; a text that exists
@@ -96,6 +105,18 @@ bool CVt6CmdInstance::ReadConfiguration() {
   return true;
 }
 
+bool CVt6CmdInstance::ReadName(int32_t id, std::string& name) const {
+  auto read = Trimset().ReadVariableName(id);
+  if (read) name = std::move(*read);
+  return read.has_value();
+}
+
+bool CVt6CmdInstance::ReadTable(const std::string& name, sis::WordTable& table) const {
+  auto read = Trimset().ReadWordTable(name.c_str());
+  if (read) table = std::move(*read);
+  return read.has_value();
+}
+
 bool CVt6CmdInstance::ReadOutputs(const sis::LongTable& config, size_t count) {
   outputs_.assign(count, Output{});
   for (size_t i = 0; i < count; ++i) {
@@ -106,16 +127,16 @@ bool CVt6CmdInstance::ReadOutputs(const sis::LongTable& config, size_t count) {
     o.record.twin = static_cast<uint32_t>(r[11]);
     if (!RecordValid(o.record, count)) return false;
     o.partId = r[0];
-    if (!ReadVariableName(r[0], o.part) || !ReadWordTable(o.part.c_str(), o.table)) return false;
+    if (!ReadName(r[0], o.part) || !ReadTable(o.part, o.table)) return false;
     o.status = -2;
     o.advanced = false;
-    if (!ReadVariableName(r[3], o.description)) return false;
+    if (!ReadName(r[3], o.description)) return false;
     if (mapsFlag_) {
       const bool pilot = (r[1] & 0xFFFF) != 0;
       const bool second = (r[2] & 0xFFFF) != 0;
       if (pilot != second) return false;
       if (pilot) {
-        if (!ReadVariableName(r[1], o.pilotMap) || !ReadVariableName(r[2], o.secondMap)) return false;
+        if (!ReadName(r[1], o.pilotMap) || !ReadName(r[2], o.secondMap)) return false;
         o.pilotMapId = r[1];
         o.secondMapId = r[2];
       }
@@ -172,7 +193,7 @@ void CVt6CmdInstance::TakeChange(const char* name, sis::ChangeKind kind) {
   switch (kind) {
     case sis::ChangeKind::Value:
       for (Output& o : outputs_) {
-        if (o.part == name) ReadWordTable(name, o.table);
+        if (o.part == name) ReadTable(name, o.table);
       }
       pending_ = Pending::Publish;
       break;
@@ -182,7 +203,7 @@ void CVt6CmdInstance::TakeChange(const char* name, sis::ChangeKind kind) {
     case sis::ChangeKind::Table:
       // A changed inputs table only moves the rules; during a transfer the
       // reset's publish applies them. A failed read changes nothing.
-      pending_ = ReadWordTable(name, inputs_) ? Pending::Inputs : Pending::Nothing;
+      pending_ = ReadTable(name, inputs_) ? Pending::Inputs : Pending::Nothing;
       break;
   }
 }
@@ -208,7 +229,7 @@ void CVt6CmdInstance::RefreshDisplays() {
 }
 
 void CVt6CmdInstance::OnConnect(const char*) {
-  if (Has(sis::flag::kOpen) && Number() >= kFirstMachineInstance) ConnectionUpdate();
+  if (Has(sis::flag::kOpen) && Number() >= sis::kFirstMachineInstance) ConnectionUpdate();
 }
 
 // Disconnection and timer ticks mean nothing to the auxiliary outputs.
@@ -229,7 +250,7 @@ bool CVt6CmdInstance::Publish() {
     compiled[2 + 3 * i] = static_cast<uint16_t>(id & 0xFFFF);
     compiled[3 + 3 * i] = static_cast<uint16_t>(id >> 16);
   }
-  WriteWordTable(compiled, compiledName_.c_str());
+  Trimset().WriteWordTable(compiled, compiledName_.c_str());
   const bool unique = UniquenessCheck();
   motorFlag_ = std::any_of(outputs_.begin(), outputs_.end(), [](const Output& o) {
     return o.status == 1 && o.table[word::kCode] == kThrottleNegative;
@@ -249,7 +270,8 @@ void CVt6CmdInstance::CheckOutput(size_t i) {
   Output& o = outputs_[i];
   const char* part = o.part.c_str();
   std::wstring line;
-  if (AttributeClass(part, true) == 0) {
+  const sis::TrimsetAccess& ts = Trimset();
+  if (ts.AttributeClass(part, true) == 0) {
     registry_.erase(i);
   } else {
     const TwinView* twin = nullptr;
@@ -264,14 +286,14 @@ void CVt6CmdInstance::CheckOutput(size_t i) {
     o.status = r.status;
     if (r.status == 1) {
       registry_[i] = o.table[word::kCode];
-      WriteProperty(sis::code::kErrorMark, part, 0);
+      ts.WriteProperty(sis::code::kErrorMark, part, 0);
     } else {
       registry_.erase(i);
     }
     for (int32_t m : r.messages) line += (line.empty() ? L"" : sis::kLineBreak) + sis::LoadString(m);
   }
-  if ((o.status == 0 || o.status == -1) && AttributeClass(part, false) == 1) {
-    WriteProperty(sis::code::kErrorMark, part, 1);
+  if ((o.status == 0 || o.status == -1) && ts.AttributeClass(part, false) == 1) {
+    ts.WriteProperty(sis::code::kErrorMark, part, 1);
   }
   SetReportLine(static_cast<int32_t>(i), line);
 }
@@ -302,7 +324,7 @@ void CVt6CmdInstance::SetReportLine(int32_t index, const std::wstring& text) {
   } else if (static_cast<size_t>(index) < checkLines.parts.size()) {
     checkLines.parts[static_cast<size_t>(index)] = text;
   }
-  if (report) report->SetLine(index, text);
+  if (sis::CSisReport* report = Report(0)) report->SetLine(index, text);
 }
 
 void CVt6CmdInstance::WriteDescription(size_t i) {
@@ -328,36 +350,30 @@ void CVt6CmdInstance::WriteDescription(size_t i) {
   } else {
     text = CodeLine(o.table, pairedAsync) + sis::kLineBreak + ModeLine(o.table[word::kMode]);
   }
-  WriteText(sis::WideToAnsi(text), o.description.c_str());
+  Trimset().WriteText(sis::WideToAnsi(text), o.description.c_str());
 }
 
-// The operations without data on a variable (0x40039, 0x4003a); the host's
-// reply, whatever it is, is freed.
-bool CVt6CmdInstance::HostOperation(int32_t code, const char* name) const {
-  sis::HostReply reply;
-  const int32_t result = Host().Call(Number(), code, name, reply.get());
-  if (result != sis::code::kOk) ShowHostError(result);
-  return result == sis::code::kOk;
-}
+bool CVt6CmdInstance::HostOperation(int32_t code, const char* name) const { return Trimset().Operate(code, name); }
 
 bool CVt6CmdInstance::SetMapAxis(int32_t code, const std::string& map, int32_t id) const {
-  return WriteProperty(code, map.c_str(), id);
+  return Trimset().WriteProperty(code, map.c_str(), id);
 }
 
 void CVt6CmdInstance::PublishMaps(size_t i) {
   if (!mapsFlag_) return;
   const Output& o = outputs_[i];
-  constexpr int32_t kLineAxisCode = 0x40062;
-  constexpr int32_t kColumnAxisCode = 0x40064;
+  const sis::TrimsetAccess& ts = Trimset();
+  constexpr int32_t kLineAxisCode = sis::code::kWriteLineScale;
+  constexpr int32_t kColumnAxisCode = sis::code::kWriteColumnScale;
   const CodeInfo* info = FindCode(o.table.size() > word::kCode ? o.table[word::kCode] : 0);
   // The throttle's regulation maps take the throttle position as column axis
   // when the negative output regulates the motor, else the position error.
   if (o.status == 1 && info && info->code == kThrottlePositive) {
     const char* source = motorFlag_ ? "POS_THROTTLE_0" : "DIF_THROTTLE_0";
-    int32_t axis = -1;
-    if (VariableExists(source) && ReadVariableId(source, axis)) {
+    std::optional<int32_t> axis;
+    if (ts.VariableExists(source) && (axis = ts.ReadVariableId(source))) {
       for (const char* map : {"MAP_ELMOT_DERI_0", "MAP_ELMOT_INTC_0"}) {
-        if (VariableExists(map)) WriteProperty(kColumnAxisCode, map, axis);
+        if (ts.VariableExists(map)) ts.WriteProperty(kColumnAxisCode, map, *axis);
       }
     }
   }
@@ -365,20 +381,19 @@ void CVt6CmdInstance::PublishMaps(size_t i) {
   const char* pilot = o.pilotMap.c_str();
   const char* second = o.secondMap.c_str();
   if (o.status == 1 && info && info->pilotMap) {
-    bool on = false;
-    if (ReadSwitchedOn(pilot, on) && on) {
+    if (ts.ReadSwitchedOn(pilot).value_or(false)) {
       HostOperation(sis::code::kMotorOp1, pilot);
       HostOperation(sis::code::kMotorOp1, second);
     } else {
-      WriteProperty(sis::code::kSwitch, pilot, 1);
-      WriteProperty(sis::code::kSwitch, second, 1);
+      ts.WriteProperty(sis::code::kSwitch, pilot, 1);
+      ts.WriteProperty(sis::code::kSwitch, second, 1);
     }
     SetMapAxis(kLineAxisCode, o.pilotMap, LineAxis(o.table));
     SetMapAxis(kColumnAxisCode, o.pilotMap, ColumnAxis(o.table));
     HostOperation(sis::code::kMotorOp2, second);
   } else {
-    WriteProperty(sis::code::kSwitch, pilot, 0);
-    WriteProperty(sis::code::kSwitch, second, 0);
+    ts.WriteProperty(sis::code::kSwitch, pilot, 0);
+    ts.WriteProperty(sis::code::kSwitch, second, 0);
     SetMapAxis(kLineAxisCode, o.pilotMap, -1);
     SetMapAxis(kColumnAxisCode, o.pilotMap, -1);
     if (o.status == 1) HostOperation(sis::code::kMotorOp2, second);
@@ -388,21 +403,21 @@ void CVt6CmdInstance::PublishMaps(size_t i) {
 void CVt6CmdInstance::MotorVariables() {
   if (motorFlag_) return;
   for (const char* name : kMotorValues) {
-    if (!VariableExists(name)) continue;
+    if (!Trimset().VariableExists(name)) continue;
     HostOperation(sis::code::kMotorOp1, name);
     HostOperation(sis::code::kMotorOp2, name);
   }
   for (const char* name : kMotorMaps) {
-    if (VariableExists(name)) HostOperation(sis::code::kMotorOp1, name);
+    if (Trimset().VariableExists(name)) HostOperation(sis::code::kMotorOp1, name);
   }
 }
 
 bool CVt6CmdInstance::CategoryStandard(int32_t id) const {
   if (limits_.lstUti == 0) return true;  // no second mask: nothing is narrowed
-  std::string name;
-  int32_t category = 0;
-  return ReadVariableName(id, name) && ReadInt(sis::code::kCategory, name.c_str(), category, Reaction::Silent) &&
-         (category & limits_.lstUti) != 0;
+  const auto name = Trimset().ReadVariableName(id);
+  if (!name) return false;
+  const auto category = Trimset().ReadProperty(sis::code::kCategory, name->c_str(), sis::OnFail::Silent);
+  return category && (*category & limits_.lstUti) != 0;
 }
 
 // The advanced flag: see BeyondStandard. Only valid outputs are judged.
@@ -413,10 +428,7 @@ void CVt6CmdInstance::ComputeAdvanced() {
   }
 }
 
-bool CVt6CmdInstance::IdKnown(int32_t id) const {
-  std::string name;
-  return ReadVariableName(id, name);
-}
+bool CVt6CmdInstance::IdKnown(int32_t id) const { return Trimset().ReadVariableName(id).has_value(); }
 
 bool CVt6CmdInstance::AnyStatusNegative() const {
   return std::any_of(outputs_.begin(), outputs_.end(), [](const Output& o) { return o.status < 0; });
@@ -436,26 +448,13 @@ std::set<uint16_t> CVt6CmdInstance::CodesInUse() const {
 // usable or does not hold the measurement.
 uint32_t CVt6CmdInstance::ClassOf(int32_t measurement) const {
   constexpr uint32_t kAllBits = 0xFFFFFFFFu;
-  if (inputs_.size() < 1 + kInputRecordWords || (inputs_.size() - 1) % kInputRecordWords != 0) return kAllBits;
-  int32_t bits = 0;
-  if (!ReadAttributes(inputsName_.c_str(), bits) ||
-      (static_cast<uint32_t>(bits) & sis::code::kAttributeClassMask) != sis::code::kClassTunable) {
+  if (!sis::inputs::CompiledShapeOk(inputs_)) return kAllBits;
+  const auto bits = Trimset().ReadAttributes(inputsName_.c_str());
+  if (!bits || (static_cast<uint32_t>(*bits) & sis::code::kAttributeClassMask) != sis::code::kClassTunable) {
     return kAllBits;
   }
-  for (size_t r = 1; r + kInputRecordWords <= inputs_.size(); r += kInputRecordWords) {
-    const auto id = static_cast<int32_t>(inputs_[r] | (static_cast<uint32_t>(inputs_[r + 1]) << 16));
-    if (id != measurement) continue;
-    const uint16_t c = inputs_[r + 6];
-    if (c == 0xFFFF) return 0x8000;
-    if (c < 256) return 0;
-    if (c < 512) return 0x04;
-    if (c < 768) return 0x08;
-    if (c < 1024) return 0x10;
-    if (c < 1280) return 0x28;
-    if (c < 1536) return 0x18;
-    return 0;
-  }
-  return kAllBits;
+  const auto channel = sis::inputs::ChannelOf(inputs_, measurement);
+  return channel ? sis::inputs::ChannelClass(*channel) : kAllBits;
 }
 
 int32_t CVt6CmdInstance::RuleValue(const sis::Rule& rule, const std::set<uint16_t>& codes) const {
@@ -476,11 +475,11 @@ int32_t CVt6CmdInstance::RuleValue(const sis::Rule& rule, const std::set<uint16_
 void CVt6CmdInstance::ApplyRules() {
   if (AnyStatusNegative()) return;
   const auto codes = CodesInUse();
-  for (const sis::Rule& rule : generalRules_) sis::ApplyRule(*this, rule, RuleValue(rule, codes));
+  for (const sis::Rule& rule : generalRules_) sis::ApplyRule(Trimset(), rule, RuleValue(rule, codes));
   for (size_t i = 0; i < outputRules_.size() && i < outputs_.size(); ++i) {
     const Output& o = outputs_[i];
     const bool tuned = o.status >= 0 && o.table.size() > word::kAdvanced && o.table[word::kAdvanced] != 0;
-    sis::ApplyRule(*this, outputRules_[i], tuned || o.advanced ? 1 : 0);
+    sis::ApplyRule(Trimset(), outputRules_[i], tuned || o.advanced ? 1 : 0);
   }
 }
 
@@ -492,16 +491,7 @@ void CVt6CmdInstance::ConnectionUpdate() {
   const auto codes = CodesInUse();
   for (const sis::Rule& rule : generalRules_) {
     if (RuleValue(rule, codes) != 1) continue;
-    for (const std::string& name : rule.variables) {
-      int32_t kind = 0;
-      if (!ReadProperty(sis::code::kKind, name.c_str(), kind) || kind != 0) continue;
-      int32_t id = 0;
-      if (!ReadVariableId(name.c_str(), id) || id >= kVariableIdLimit) continue;
-      int32_t s1 = 1, s2 = 1;
-      if (!ReadProperty(sis::code::kState1, name.c_str(), s1)) s1 = 1;
-      if (!ReadProperty(sis::code::kState2, name.c_str(), s2)) s2 = 1;
-      if (s1 == 0 && s2 == 0) WriteProperty(sis::code::kTransmit, name.c_str(), kConnectionSend);
-    }
+    sis::SendConnectionValues(Trimset(), rule.variables);
   }
   connectionPending_ = false;
 }
@@ -521,21 +511,28 @@ int32_t CVt6CmdInstance::FindOutputByMap(int32_t id, bool second) const {
 // (0x40061 when 0x40065 reads 0), one whose column axis reference is -1 by
 // 0x40068 (0x40063).
 int32_t CVt6CmdInstance::SecondMapOfVariable(int32_t id) const {
-  std::string name;
-  int32_t kind = 0, line = 0, column = 0, selector = 0, second = -1;
-  if (!ReadVariableName(id, name) || !ReadProperty(sis::code::kKind, name.c_str(), kind) || kind != kKindMap ||
-      !ReadAxes(name.c_str(), line, column)) {
-    return -1;
-  }
-  const char* n = name.c_str();
-  if (line == -1) {
-    if (!ReadProperty(0x40065, n, selector) || !ReadProperty(selector ? 0x40067 : 0x40061, n, second)) return -1;
-  } else if (column == -1) {
-    if (!ReadProperty(0x40065, n, selector) || !ReadProperty(selector ? 0x40068 : 0x40063, n, second)) return -1;
+  const sis::TrimsetAccess& ts = Trimset();
+  const auto name = ts.ReadVariableName(id);
+  if (!name) return -1;
+  const char* n = name->c_str();
+  const auto kind = ts.ReadProperty(sis::code::kKind, n);
+  if (!kind || *kind != sis::code::kKindMap) return -1;
+  const auto axes = ts.ReadAxes(n);
+  if (!axes) return -1;
+  int32_t alternate = 0, plain = 0;
+  if (axes->high == -1) {
+    alternate = sis::code::kReadAltLineScale;
+    plain = sis::code::kReadLineScale;
+  } else if (axes->low == -1) {
+    alternate = sis::code::kReadAltColumnScale;
+    plain = sis::code::kReadColumnScale;
   } else {
     return -1;
   }
-  return FindOutputByMap(second, true);
+  const auto selector = ts.ReadProperty(sis::code::kScaleSelector, n);
+  if (!selector) return -1;
+  const auto second = ts.ReadProperty(*selector ? alternate : plain, n);
+  return second ? FindOutputByMap(*second, true) : -1;
 }
 
 namespace {
@@ -593,53 +590,34 @@ void CVt6CmdInstance::OnTransmissionError(const char* part) { exchange_->Transmi
 void CVt6CmdInstance::OnReset(const char* action) { exchange_->Reset(action); }
 
 std::wstring CVt6CmdInstance::PartHeading(size_t i) const {
-  std::string label;
   std::wstring text = MachineName() + sis::kLineBreak;
-  if (i < outputs_.size() && ReadLabel(outputs_[i].part.c_str(), label)) text += sis::AnsiToWide(label) + sis::kLineBreak;
+  if (i < outputs_.size()) {
+    if (const auto label = Trimset().ReadLabel(outputs_[i].part.c_str())) text += sis::AnsiToWide(*label) + sis::kLineBreak;
+  }
   return text;
 }
 
-// Steps shared by the standard begin verbs: the instance open, one exchange
-// at a time (the new action takes over a running one).
-bool CVt6CmdInstance::BeginCommon(const char* action) {
-  if (!Has(sis::flag::kOpen)) {
-    sis::ShowMessageIds(sis::BoxKind::Error, MachineName(), {sis::msg::kMajorError});
-    ActionFinished(action);
-    return false;
-  }
-  if (Has(sis::flag::kTransmission)) {
-    sis::ShowMessageIds(sis::BoxKind::Error, MachineName(), {sis::msg::kOtherActionRunning});
-    if (!Has(sis::flag::kTransmission)) {
-      ActionFinished(action);
-      return false;
-    }
-  }
-  Set(sis::flag::kTransmission);
-  actionName = action;
-  return true;
-}
-
 void CVt6CmdInstance::OnStandardBegin(const char* action) {
-  if (!BeginCommon(action)) return;
-  transferRunning = 1;
+  if (!exchange_->Open(action)) return;
+  const sis::TrimsetAccess& ts = Trimset();
   for (size_t d = 0; d < outputs_.size(); ++d) {
     const Output& o = outputs_[d];
     const char* map = o.pilotMap.c_str();
     int32_t reason = 0;
-    int32_t bits = 0x20000000;
-    const bool known = !o.pilotMap.empty() && VariableExists(map);
-    if (known) ReadAttributes(map, bits);
+    int32_t bits = sis::code::kAttributesUnknown;
+    const bool known = !o.pilotMap.empty() && ts.VariableExists(map);
+    if (known) bits = ts.ReadAttributes(map).value_or(bits);
     const uint32_t cls = static_cast<uint32_t>(bits) & sis::code::kAttributeClassMask;
     const bool accepted = cls == sis::code::kClassReadOnly || cls == sis::code::kClassTunable ||
                           cls == sis::code::kClassTunableMarked;
     if (o.status == -2 || !known || !accepted) {
       reason = msg::kNotReceived;
-    } else if (o.status == -1 || AttributeClass(map, true) == -1) {
+    } else if (o.status == -1 || ts.AttributeClass(map, true) == -1) {
       reason = msg::kFormatUnknown;
     }
     if (reason != 0) {
       sis::MessageBox(sis::BoxKind::Error, PartHeading(d) + sis::LoadString(reason));
-      ActionFinished(action);
+      ts.ActionFinished(action);
       return;
     }
   }
@@ -647,20 +625,20 @@ void CVt6CmdInstance::OnStandardBegin(const char* action) {
 }
 
 void CVt6CmdInstance::OnNormaliseBegin(const char* action) {
-  if (!BeginCommon(action)) return;
-  std::string table;
-  if (!ReadActionTable(action, table)) {
-    ActionFinished(action);
+  if (!exchange_->Open(action)) return;
+  const sis::TrimsetAccess& ts = Trimset();
+  const auto found = ts.ReadActionTable(action);
+  if (!found) {
+    ts.ActionFinished(action);
     return;
   }
+  const std::string& table = *found;
   int32_t h = -1;
   for (size_t i = 0; i < outputs_.size(); ++i) {
     if (outputs_[i].HasMaps() && outputs_[i].pilotMap == table) h = static_cast<int32_t>(i);
   }
-  transferRunning = h >= 0 ? 1 : 0;
-  transferTable = h;
   if (h < 0) {
-    ActionFinished(action);
+    ts.ActionFinished(action);
     return;
   }
   const auto hu = static_cast<size_t>(h);
@@ -674,13 +652,13 @@ void CVt6CmdInstance::OnNormaliseBegin(const char* action) {
   }
   if (reason != 0) {
     sis::MessageBox(sis::BoxKind::Error, PartHeading(hu) + sis::LoadString(reason));
-    ActionFinished(action);
+    ts.ActionFinished(action);
     return;
   }
   const Output& o = outputs_[hu];
   const char* map = o.pilotMap.c_str();
   sis::WordTable words;
-  if (AttributeClass(map, true) != -1 && ReadWordTable(map, words) && words.size() >= sis::kMapHeaderWords) {
+  if (ts.AttributeClass(map, true) != -1 && ReadTable(map, words) && words.size() >= sis::kMapHeaderWords) {
     const uint16_t code = o.table[word::kCode];
     const uint16_t ceiling = code < 0x1000 ? 0 : (code < 0x2000 ? 1 : 0x8000);
     const size_t x = words[1], y = words[2];
@@ -695,26 +673,29 @@ void CVt6CmdInstance::OnNormaliseBegin(const char* action) {
         }
       }
     }
-    if (changed && WriteWordTable(words, map)) Transmit(map);
+    if (changed && ts.WriteWordTable(words, map)) ts.Transmit(map);
   }
-  ActionFinished(action);
+  ts.ActionFinished(action);
 }
 
 // --- Dialog support ------------------------------------------------------------
 
 std::vector<vt6cmd::AxisVariable> CVt6CmdInstance::PickerVariables() const {
   std::vector<vt6cmd::AxisVariable> out;
-  std::vector<std::string> names;
-  if (!ListVariables(names)) return out;
-  for (const std::string& name : names) {
+  const sis::TrimsetAccess& ts = Trimset();
+  const auto names = ts.ListVariables();
+  if (!names) return out;
+  constexpr auto kSilent = sis::OnFail::Silent;
+  for (const std::string& name : *names) {
     const char* n = name.c_str();
-    int32_t kind = -1, pickable = 0, listable = 0, category = 0, id = -1;
-    if (!ReadInt(sis::code::kKind, n, kind, Reaction::Silent) || kind != 0) continue;
-    if (!ReadInt(sis::code::kPickable, n, pickable, Reaction::Silent) || pickable == 0) continue;
-    if (!ReadInt(sis::code::kListable, n, listable, Reaction::Silent) || listable == 0) continue;
-    if (!ReadInt(sis::code::kCategory, n, category, Reaction::Silent) || (category & limits_.lstSel) == 0) continue;
-    if (!ReadInt(sis::code::kVariableId, n, id, Reaction::Silent)) continue;
-    out.push_back({name, id, limits_.lstUti == 0 || (category & limits_.lstUti) != 0});
+    if (ts.ReadProperty(sis::code::kKind, n, kSilent) != sis::code::kKindValue) continue;
+    if (ts.ReadProperty(sis::code::kPickable, n, kSilent).value_or(0) == 0) continue;
+    if (ts.ReadProperty(sis::code::kListable, n, kSilent).value_or(0) == 0) continue;
+    const auto category = ts.ReadProperty(sis::code::kCategory, n, kSilent);
+    if (!category || (*category & limits_.lstSel) == 0) continue;
+    const auto id = ts.ReadVariableId(n, kSilent);
+    if (!id) continue;
+    out.push_back({name, *id, limits_.lstUti == 0 || (*category & limits_.lstUti) != 0});
   }
   return out;
 }
@@ -723,8 +704,8 @@ std::vector<vt6cmd::EditedOutput> CVt6CmdInstance::EditedOutputs() const {
   std::vector<vt6cmd::EditedOutput> out;
   for (const Output& o : outputs_) {
     vt6cmd::EditedOutput e;
-    std::string label;
-    e.label = ReadLabel(o.part.c_str(), label) ? sis::AnsiToWide(label) : sis::AnsiToWide(o.part);
+    const auto label = Trimset().ReadLabel(o.part.c_str());
+    e.label = sis::AnsiToWide(label ? *label : o.part);
     e.record = o.record;
     e.hasMaps = o.HasMaps();
     e.original = o.table;

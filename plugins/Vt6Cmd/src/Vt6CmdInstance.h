@@ -28,8 +28,8 @@ class CCmdEditing;
 
 class CVt6CmdInstance : public sis::Instance {
  public:
-  CVt6CmdInstance(const sis::HostLink& host, int32_t number);
-  ~CVt6CmdInstance();
+  explicit CVt6CmdInstance(const sis::InstanceContext& context);
+  ~CVt6CmdInstance() override;
 
   struct Output {
     int32_t partId = 0;  // r0
@@ -45,12 +45,12 @@ class CVt6CmdInstance : public sis::Instance {
   };
 
   // Run, close and save hooks of the framework.
-  bool ReadConfiguration();
-  bool FinalCheck();
-  void ClearConfiguration();
-  void RefreshDisplays();
-  bool Watches(const char* name, sis::ChangeKind kind) const;
-  void TakeChange(const char* name, sis::ChangeKind kind);
+  bool ReadConfiguration() override;
+  bool FinalCheck() override;
+  void ClearConfiguration() override;
+  void RefreshDisplays() override;
+  bool Watches(const char* name, sis::ChangeKind kind) const override;
+  void TakeChange(const char* name, sis::ChangeKind kind) override;
 
   // Verbs.
   void OnConnect(const char* name);
@@ -85,6 +85,7 @@ class CVt6CmdInstance : public sis::Instance {
   // All outputs as the editing session starts them.
   std::vector<vt6cmd::EditedOutput> EditedOutputs() const;
   bool IdKnown(int32_t id) const;
+  const std::string& ActionName() const { return exchange_->ActionName(); }
 
  private:
   bool ReadOutputs(const sis::LongTable& config, size_t count);
@@ -106,7 +107,8 @@ class CVt6CmdInstance : public sis::Instance {
   bool SetMapAxis(int32_t code, const std::string& map, int32_t id) const;
   int32_t FindOutputByMap(int32_t id, bool second) const;
   int32_t SecondMapOfVariable(int32_t id) const;
-  bool BeginCommon(const char* action);
+  bool ReadName(int32_t id, std::string& name) const;
+  bool ReadTable(const std::string& name, sis::WordTable& table) const;
   std::wstring PartHeading(size_t i) const;
 
   vt6cmd::Limits limits_;
