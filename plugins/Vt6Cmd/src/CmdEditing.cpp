@@ -99,7 +99,7 @@ void CCmdEditing::BeginStandard(const char* action) {
       reason = msg::kFormatUnknown;
     }
     if (reason != 0) {
-      ShowRefusal(d, reason);
+      ShowCannotEdit(d, reason);
       exchange_.Finish();
       return;
     }
@@ -153,7 +153,7 @@ void CCmdEditing::BeginNormalise(const char* action) {
     if (outputs[hu].status == 0) reason = msg::kCorrectFirst;
   }
   if (reason != 0) {
-    ShowRefusal(hu, reason);
+    ShowCannotEdit(hu, reason);
     exchange_.Finish();
     return;
   }
@@ -198,7 +198,7 @@ bool CCmdEditing::Write(const std::vector<sis::WordTable>& tables, uint32_t mask
   return true;
 }
 
-void CCmdEditing::ShowRefusal(size_t i, int32_t reason) const {
+void CCmdEditing::ShowCannotEdit(size_t i, int32_t reason) const {
   std::wstring text = instance_.MachineName() + sis::kLineBreak;
   if (const auto label = ts_.ReadLabel(config_.outputs[i].part.c_str())) {
     text += sis::AnsiToWide(*label) + sis::kLineBreak;

@@ -45,7 +45,7 @@ class CCmdEditing : public sis::ExchangeDelegate {
   // write failed (the action is finished then).
   bool Write(const std::vector<sis::WordTable>& tables, uint32_t mask, bool resetWanted);
   // The error box of output i: machine name, the output's label, the reason.
-  void ShowRefusal(size_t i, int32_t reason) const;
+  void ShowCannotEdit(size_t i, int32_t reason) const;
   // The session the dialogs edit: every output, the axis variables offered.
   CCmdEditSession Session(bool standard) const;
   std::vector<AxisVariable> PickerVariables() const;
