@@ -87,6 +87,33 @@ bool RecordValid(const OutputRecord& r, size_t outputs) {
   return r.twin == kNoTwin || r.twin < outputs;
 }
 
+bool TwinsPointBack(const std::vector<OutputRecord>& records) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    const uint32_t j = records[i].twin;
+    if (j != kNoTwin && (j >= records.size() || records[j].twin != i)) return false;
+  }
+  return true;
+}
+
+std::optional<size_t> OutputCount(const sis::LongTable& config) {
+  if (config.size() < cnf::kHeaderWords + cnf::kRecordWords ||
+      (config.size() - cnf::kHeaderWords) % cnf::kRecordWords != 0) {
+    return std::nullopt;
+  }
+  const size_t count = (config.size() - cnf::kHeaderWords) / cnf::kRecordWords;
+  if (count > cnf::kMaxOutputs) return std::nullopt;
+  return count;
+}
+
+OutputRecord RecordAt(const sis::LongTable& config, size_t i) {
+  const int32_t* r = &config.at(cnf::kHeaderWords + cnf::kRecordWords * i);
+  OutputRecord record;
+  record.modes = static_cast<uint32_t>(r[4]);
+  for (size_t m = 0; m < 6; ++m) record.masks[m] = static_cast<uint32_t>(r[5 + m]);
+  record.twin = static_cast<uint32_t>(r[11]);
+  return record;
+}
+
 std::vector<uint16_t> AllowedCodes(const OutputRecord& r) {
   std::vector<uint16_t> codes{kNotUsedCode};
   for (size_t f = 0; f < 6; ++f) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,11 +16,14 @@
 
 namespace vt6cmd {
 
-// String-table numbers of the output checks and the descriptions.
+// String-table numbers: the frames' texts, the output checks and the descriptions.
 namespace msg {
+inline constexpr int32_t kMajorError = 17014;
 inline constexpr int32_t kFormatUnknown = 17015;
 inline constexpr int32_t kNotReceived = 17016;
 inline constexpr int32_t kCorrectFirst = 17017;
+inline constexpr int32_t kDefaultTitle = 17100;
+inline constexpr int32_t kReportTitle = 17300;
 inline constexpr int32_t kTableUnknown = 18000;
 inline constexpr int32_t kStructureUnknown = 18001;
 inline constexpr int32_t kCodeNotAllowed = 18002;
@@ -95,6 +99,25 @@ inline constexpr uint32_t kNoTwin = 0xFFFF;
 
 // The rules on r4 to r11 checked at reading (twins pointing back aside).
 bool RecordValid(const OutputRecord& record, size_t outputs);
+// Every twin's partner names it back.
+bool TwinsPointBack(const std::vector<OutputRecord>& records);
+
+// Command configuration table (the run's table, longs): a header, then one
+// record per output (r0 its configuration table, r1 its pilot map, r2 the
+// second map, r3 its description text, r4..r11 the OutputRecord).
+namespace cnf {
+inline constexpr size_t kHeaderWords = 5;
+inline constexpr size_t kRecordWords = 12;
+inline constexpr size_t kGeneralRules = 1;  // identifiers in the header
+inline constexpr size_t kOutputRules = 2;
+inline constexpr size_t kCompiled = 3;
+inline constexpr size_t kInputs = 4;
+inline constexpr size_t kMaxOutputs = 32;  // one transmission part per output
+}  // namespace cnf
+// The number of outputs; nullopt for a table of another shape or too many outputs.
+std::optional<size_t> OutputCount(const sis::LongTable& config);
+// Words r4 to r11 of output i's record.
+OutputRecord RecordAt(const sis::LongTable& config, size_t i);
 // Code 1 and every code the record's masks allow, ascending.
 std::vector<uint16_t> AllowedCodes(const OutputRecord& record);
 bool CodeAllowed(const OutputRecord& record, uint16_t code);
