@@ -1,7 +1,10 @@
 # sis_add_plugin(<Name> SOURCES <files...>)
 # Builds <Name>.so (with its English resources from res/en.rc) and its French
 # satellite <Name>FRA.so (resources from res/en.rc translated by res/fr.rc),
-# both in the plugins folder.
+# both in the plugins folder. The names that res/en.rc gives its entries are
+# constants of "resource_ids.h", in namespace <name in lower case>::res; the
+# folder holding it is on the plug-in's include path and in
+# <Name>_RESOURCE_IDS_DIR for tests that compile the plug-in's sources.
 set(SIS_PLUGIN_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/plugin-exports.map)
 
 function(sis_add_plugin name)
@@ -10,8 +13,13 @@ function(sis_add_plugin name)
   file(GLOB shared_rc ${SIS_FRAMEWORK_RC_DIR}/*.rc)
   set(gen_en ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources_en.cpp)
   set(gen_fr ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources_fr.cpp)
-  add_custom_command(OUTPUT ${gen_en}
+  set(ids_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_ids)
+  set(gen_ids ${ids_dir}/resource_ids.h)
+  string(TOLOWER ${name} ids_namespace)
+  file(MAKE_DIRECTORY ${ids_dir})
+  add_custom_command(OUTPUT ${gen_en} ${gen_ids}
     COMMAND ${Python3_EXECUTABLE} ${SIS_RCGEN} --base ${res}/en.rc --out ${gen_en} --symbol SisOwnResources
+            --ids ${gen_ids} --ids-namespace ${ids_namespace}::res
     DEPENDS ${SIS_RCGEN} ${res}/en.rc ${shared_rc}
     COMMENT "Compiling ${name} English resources")
   add_custom_command(OUTPUT ${gen_fr}
@@ -20,9 +28,10 @@ function(sis_add_plugin name)
     DEPENDS ${SIS_RCGEN} ${res}/en.rc ${res}/fr.rc ${shared_rc}
     COMMENT "Compiling ${name} French resources")
 
-  add_library(${name} MODULE ${ARG_SOURCES} ${gen_en})
+  add_library(${name} MODULE ${ARG_SOURCES} ${gen_en} ${gen_ids})
   target_link_libraries(${name} PRIVATE sisframework)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${ids_dir})
+  set(${name}_RESOURCE_IDS_DIR ${ids_dir} PARENT_SCOPE)
   set_target_properties(${name} PROPERTIES
     PREFIX "" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${SIS_PLUGIN_DIR}

@@ -9,22 +9,36 @@ translated: a missing or unknown entry fails the build.
 Script syntax, one entry per line, '#' starts a comment line:
   VERSION 5.3.0.0 LANGUAGE 1033
   LANGUAGE 1036                                   (translation scripts)
-  STRING 17000 "Action canceled\\nUnknown error"
-  DIALOG 1010 355 106 "Caption" [STYLE popup|caption]      (base)
-  DIALOG 1010 "Légende"                                     (translation)
-    CONTROL button 1 "Close" 27 85 50 14 [STYLE words]     (base)
-    TEXT 1 "Fermer"                                         (translation)
+  STRING 17000 [kName] "Action canceled\\nUnknown error"
+  DIALOG 1010 [kName] 355 106 "Caption" [STYLE popup|caption]      (base)
+  DIALOG 1010 [kName] "Légende"                                     (translation)
+    CONTROL button 1 [kName] "Close" 27 85 50 14 [STYLE words]     (base)
+    TEXT 1 [kName] "Fermer"                                         (translation)
   END
-  IMAGE 1001 "pictures/engine.bmp"
+  IMAGE 1001 [kName] "pictures/engine.bmp"
   INCLUDE "../shared.en.rc"                       (entries of another script)
 Texts are UTF-8 between double quotes, with the escapes \\n \\t \\\\ \\".
+
+The optional kName after a number names the entry in C++: with --ids, the
+base script's own entries (not those of an INCLUDEd script, which has a
+header of its own) are written as constants of a header. A name is a C++
+identifier starting with 'k' and stands for one number of one kind; a control
+name may name the same control number in several templates. Names in a
+translation script are optional and must be those of the base.
 """
 import argparse
 import os
+import re
 import sys
 
 KINDS = {"static", "button", "check", "radio", "edit", "combo", "list", "tab",
          "slider", "spin", "progress", "group"}
+
+# The kinds of entries that take a name, as messages call them; the header
+# lists them in this order.
+NAME_KINDS = {"string": "text", "dialog": "template", "control": "control", "image": "picture"}
+NAME_RE = re.compile(r"k[A-Za-z0-9_]+\Z")
+NAMESPACE_RE = re.compile(r"[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*\Z")
 
 
 class ScriptError(Exception):
@@ -87,8 +101,67 @@ def take_style(toks, at, where):
     return ""
 
 
+def is_number(word):
+    try:
+        int(word, 0)
+        return True
+    except ValueError:
+        return False
+
+
+def take_name(toks, at, where):
+    """The optional name at toks[at]: (name or None, index of the next token).
+    A number there is not a name (the size of a base DIALOG)."""
+    if at < len(toks) and toks[at][0] == "word" and not is_number(toks[at][1]):
+        name = toks[at][1]
+        # Two underscores in a row are reserved to the C++ implementation.
+        if not NAME_RE.match(name) or "__" in name:
+            raise ScriptError(f"{where}: bad name {name!r}: a C++ identifier starting with k expected")
+        return name, at + 1
+    return None, at
+
+
+class Names:
+    """The names a script gives to its own entries: each name stands for one
+    number of one kind, and a number of a kind has at most one name."""
+
+    def __init__(self):
+        self.by_name = {}    # name -> [kind, number, line, dialog numbers]
+        self.by_number = {}  # (kind, number) -> (name, line)
+
+    def add(self, kind, number, name, line, where, dialog=None):
+        known = self.by_name.get(name)
+        if known is not None:
+            k, n, at, dialogs = known
+            if k == kind == "control" and n == number:
+                if dialog not in dialogs:
+                    dialogs.append(dialog)
+                return
+            raise ScriptError(f"{where}: {name} already names {NAME_KINDS[k]} {n} (line {at})")
+        other = self.by_number.get((kind, number))
+        if other is not None:
+            raise ScriptError(f"{where}: {NAME_KINDS[kind]} {number} already named {other[0]} (line {other[1]})")
+        self.by_name[name] = [kind, number, line, [] if dialog is None else [dialog]]
+        self.by_number[(kind, number)] = (name, line)
+
+
 def parse(path, translation):
-    res = {"strings": {}, "dialogs": {}, "images": {}, "version": None, "language": None}
+    """Reads a script. Besides the entries, "names" maps every named entry,
+    INCLUDEd ones too, by (kind, number) or ("control", dialog, number); for
+    a translation it lists (key, name, where) to be checked against the base.
+    "own" holds the names of the script's own entries."""
+    res = {"strings": {}, "dialogs": {}, "images": {}, "version": None, "language": None,
+           "names": [] if translation else {}, "own": Names()}
+
+    def named(key, name, line, where):
+        if name is None:
+            return
+        if translation:
+            res["names"].append((key, name, where))
+        else:
+            res["own"].add(key[0], key[-1], name, line, where, key[1] if key[0] == "control" else None)
+            res["names"][key] = name
+
     dialog = None
     with open(path, encoding="utf-8") as f:
         for n, raw in enumerate(f, 1):
@@ -98,61 +171,90 @@ def parse(path, translation):
                 continue
             toks = tokenize(line, where)
             key = toks[0][1]
-            if dialog is not None:
-                if key == "END":
-                    dialog = None
-                elif key == "CONTROL" and not translation:
-                    if len(toks) < 8 or toks[1][1] not in KINDS:
-                        raise ScriptError(f"{where}: CONTROL kind id \"text\" x y cx cy [STYLE s]")
-                    cid = number(toks[2], where)
-                    if any(c["id"] == cid for c in dialog["controls"]):
-                        raise ScriptError(f"{where}: control {cid} defined twice")
-                    dialog["controls"].append({
-                        "kind": toks[1][1], "id": cid, "text": text(toks[3], where),
-                        "rect": [number(t, where) for t in toks[4:8]],
-                        "style": take_style(toks, 8, where)})
-                elif key == "TEXT" and translation:
-                    dialog["texts"][number(toks[1], where)] = text(toks[2], where)
-                else:
-                    raise ScriptError(f"{where}: {key} not allowed inside DIALOG")
-                continue
-            if key == "STRING":
-                sid = number(toks[1], where)
-                if sid in res["strings"]:
-                    raise ScriptError(f"{where}: string {sid} defined twice")
-                res["strings"][sid] = text(toks[2], where)
-            elif key == "DIALOG":
-                did = number(toks[1], where)
-                if translation:
-                    dialog = {"caption": text(toks[2], where), "texts": {}}
-                else:
-                    dialog = {"cx": number(toks[2], where), "cy": number(toks[3], where),
-                              "caption": text(toks[4], where), "style": take_style(toks, 5, where),
-                              "controls": []}
-                res["dialogs"][did] = dialog
-            elif key == "IMAGE" and not translation:
-                img = os.path.join(os.path.dirname(path), text(toks[2], where))
-                with open(img, "rb") as fi:
-                    res["images"][number(toks[1], where)] = fi.read()
-            elif key == "VERSION" and not translation:
-                parts = [int(p) for p in toks[1][1].split(".")]
-                res["version"] = parts + [0] * (4 - len(parts))
-                if len(toks) >= 4 and toks[2][1] == "LANGUAGE":
-                    res["language"] = number(toks[3], where)
-            elif key == "LANGUAGE":
-                res["language"] = number(toks[1], where)
-            elif key == "INCLUDE":
-                inc = parse(os.path.join(os.path.dirname(path), text(toks[1], where)), translation)
-                for kind in ("strings", "dialogs", "images"):
-                    for k, v in inc[kind].items():
-                        if k in res[kind]:
-                            raise ScriptError(f"{where}: {kind[:-1]} {k} defined twice")
-                        res[kind][k] = v
-            else:
-                raise ScriptError(f"{where}: unknown entry {key!r}")
+            try:
+                dialog = parse_entry(res, toks, key, dialog, translation, path, n, where, named)
+            except IndexError:
+                raise ScriptError(f"{where}: incomplete {key} entry")
     if dialog is not None:
         raise ScriptError(f"{path}: DIALOG without END")
     return res
+
+
+def parse_entry(res, toks, key, dialog, translation, path, n, where, named):
+    """Takes one entry; returns the dialog being read after it, if any."""
+    if dialog is not None:
+        if key == "END":
+            return None
+        if key == "CONTROL" and not translation:
+            if len(toks) < 8 or toks[1][1] not in KINDS:
+                raise ScriptError(f"{where}: CONTROL kind id [name] \"text\" x y cx cy [STYLE s]")
+            cid = number(toks[2], where)
+            name, at = take_name(toks, 3, where)
+            if len(toks) < at + 5:
+                raise ScriptError(f"{where}: CONTROL kind id [name] \"text\" x y cx cy [STYLE s]")
+            if any(c["id"] == cid for c in dialog["controls"]):
+                raise ScriptError(f"{where}: control {cid} defined twice")
+            dialog["controls"].append({
+                "kind": toks[1][1], "id": cid, "text": text(toks[at], where),
+                "rect": [number(t, where) for t in toks[at + 1:at + 5]],
+                "style": take_style(toks, at + 5, where)})
+            named(("control", dialog["id"], cid), name, n, where)
+        elif key == "TEXT" and translation:
+            cid = number(toks[1], where)
+            name, at = take_name(toks, 2, where)
+            dialog["texts"][cid] = text(toks[at], where)
+            named(("control", dialog["id"], cid), name, n, where)
+        else:
+            raise ScriptError(f"{where}: {key} not allowed inside DIALOG")
+        return dialog
+    if key == "STRING":
+        sid = number(toks[1], where)
+        name, at = take_name(toks, 2, where)
+        if sid in res["strings"]:
+            raise ScriptError(f"{where}: string {sid} defined twice")
+        res["strings"][sid] = text(toks[at], where)
+        named(("string", sid), name, n, where)
+    elif key == "DIALOG":
+        did = number(toks[1], where)
+        name, at = take_name(toks, 2, where)
+        if translation:
+            dialog = {"id": did, "caption": text(toks[at], where), "texts": {}}
+        else:
+            dialog = {"id": did, "cx": number(toks[at], where), "cy": number(toks[at + 1], where),
+                      "caption": text(toks[at + 2], where), "style": take_style(toks, at + 3, where),
+                      "controls": []}
+        res["dialogs"][did] = dialog
+        named(("dialog", did), name, n, where)
+        return dialog
+    elif key == "IMAGE" and not translation:
+        iid = number(toks[1], where)
+        name, at = take_name(toks, 2, where)
+        img = os.path.join(os.path.dirname(path), text(toks[at], where))
+        with open(img, "rb") as fi:
+            res["images"][iid] = fi.read()
+        named(("image", iid), name, n, where)
+    elif key == "VERSION" and not translation:
+        parts = [int(p) for p in toks[1][1].split(".")]
+        res["version"] = parts + [0] * (4 - len(parts))
+        if len(toks) >= 4 and toks[2][1] == "LANGUAGE":
+            res["language"] = number(toks[3], where)
+    elif key == "LANGUAGE":
+        res["language"] = number(toks[1], where)
+    elif key == "INCLUDE":
+        inc = parse(os.path.join(os.path.dirname(path), text(toks[1], where)), translation)
+        for kind in ("strings", "dialogs", "images"):
+            for k, v in inc[kind].items():
+                if k in res[kind]:
+                    raise ScriptError(f"{where}: {kind[:-1]} {k} defined twice")
+                res[kind][k] = v
+        # The included names stay out of "own": they belong to the included script's header.
+        if translation:
+            res["names"] += inc["names"]
+        else:
+            res["names"].update(inc["names"])
+    else:
+        raise ScriptError(f"{where}: unknown entry {key!r}")
+    return None
 
 
 def translate(base, tr, tr_path):
@@ -177,8 +279,14 @@ def translate(base, tr, tr_path):
         extra += [f"DIALOG {did} TEXT {i}" for i in t["texts"] if all(c["id"] != i for c in d["controls"])]
         out["dialogs"][did] = dict(d, caption=t["caption"], controls=controls)
     extra += [f"DIALOG {i}" for i in tr["dialogs"] if i not in base["dialogs"]]
-    if missing or extra:
-        lines = [f"{tr_path}: untranslated: {m}" for m in missing] + [f"{tr_path}: not in the base: {e}" for e in extra]
+    lines = [f"{tr_path}: untranslated: {m}" for m in missing] + [f"{tr_path}: not in the base: {e}" for e in extra]
+    for key, name, where in tr["names"]:
+        given = base["names"].get(key)
+        if given is None:
+            lines.append(f"{where}: name {name} not in the base, which leaves this entry unnamed")
+        elif given != name:
+            lines.append(f"{where}: name {name} differs from the base's {given}")
+    if lines:
         raise ScriptError("\n".join(lines))
     if out["language"] is None:
         raise ScriptError(f"{tr_path}: LANGUAGE missing")
@@ -240,10 +348,42 @@ def emit(res, out_path, symbol, export):
         o.append(f'extern "C" __attribute__((visibility("default"))) const SisResourceData* {symbol}() {{ return &kData; }}')
     else:
         o.append(f"const SisResourceData* {symbol}() {{ return &kData; }}")
-    text = "\n".join(o) + "\n"
-    if os.path.exists(out_path) and open(out_path, encoding="utf-8").read() == text:
-        return
-    with open(out_path, "w", encoding="utf-8") as f:
+    write_if_changed(out_path, "\n".join(o) + "\n")
+
+
+def emit_ids(names, script, out_path, namespace):
+    """The header of the script's own names, one group per kind, by number."""
+    groups = {kind: [] for kind in NAME_KINDS}
+    dialog_names = {num: name for name, (kind, num, _, _) in names.by_name.items() if kind == "dialog"}
+    for name, (kind, num, _, dialogs) in names.by_name.items():
+        groups[kind].append((num, name, dialogs))
+    guard = re.sub(r"[^A-Z0-9]", "_", f"{namespace}_{os.path.basename(out_path)}".upper())
+    guard = re.sub(r"_+", "_", guard)
+    o = [f"// Generated by rcgen.py from {os.path.basename(script)}; do not edit.",
+         "// Names of the script's own resources; an included script's are in its own header.",
+         f"#ifndef {guard}", f"#define {guard}", "", "#include <cstdint>", "", f"namespace {namespace} {{"]
+    titles = {"string": "Texts of the string table.", "dialog": "Windows and dialog templates.",
+              "control": "Controls of the templates.", "image": "Pictures."}
+    for kind in NAME_KINDS:
+        if not groups[kind]:
+            continue
+        o += ["", f"// {titles[kind]}"]
+        for num, name, dialogs in sorted(groups[kind]):
+            line = f"inline constexpr int32_t {name} = {num};"
+            if kind == "control":
+                line += "  // in " + ", ".join(dialog_names.get(d, str(d)) for d in sorted(dialogs))
+            o.append(line)
+    o += ["", f"}}  // namespace {namespace}", "", f"#endif  // {guard}"]
+    write_if_changed(out_path, "\n".join(o) + "\n")
+
+
+def write_if_changed(path, text):
+    """Leaves an unchanged file alone, so that what includes it is not rebuilt."""
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
 
@@ -251,17 +391,28 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--base", required=True)
     ap.add_argument("--translation")
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--symbol", required=True)
+    ap.add_argument("--out", help="the C++ data file")
+    ap.add_argument("--symbol", help="the accessor of the data (with --out)")
     ap.add_argument("--export", action="store_true", help="export the accessor (satellite libraries)")
+    ap.add_argument("--ids", help="the header of the base script's names")
+    ap.add_argument("--ids-namespace", help="the namespace of those names, e.g. vt6cmd::res")
     a = ap.parse_args()
+    if not a.out and not a.ids:
+        ap.error("--out or --ids is needed")
+    if a.out and not a.symbol:
+        ap.error("--out needs --symbol")
+    if a.ids and not (a.ids_namespace and NAMESPACE_RE.match(a.ids_namespace)):
+        ap.error("--ids needs --ids-namespace with a C++ namespace name")
     try:
-        res = parse(a.base, False)
-        if a.translation:
-            res = translate(res, parse(a.translation, True), a.translation)
-        emit(res, a.out, a.symbol, a.export)
+        base = parse(a.base, False)
+        res = translate(base, parse(a.translation, True), a.translation) if a.translation else base
+        if a.out:
+            emit(res, a.out, a.symbol, a.export)
+        if a.ids:
+            emit_ids(base["own"], a.base, a.ids, a.ids_namespace)
     except (ScriptError, OSError) as e:
-        print(f"rcgen: {e}", file=sys.stderr)
+        for line in str(e).splitlines():
+            print(f"rcgen: {line}", file=sys.stderr)
         return 1
     return 0
 
