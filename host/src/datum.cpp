@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sis/host/text1252.h"
+#include "sis/platform/text.h"
 
 namespace sis::host {
 
@@ -118,7 +118,7 @@ std::string Describe(const Datum& d) {
       else if (c == '"') s += "\\\"";
       else s += c;
     }
-    return "text \"" + Cp1252ToUtf8(s) + "\"";
+    return "text \"" + sis::AnsiToUtf8(s) + "\"";
   }
   std::vector<uint16_t> words;
   std::vector<int32_t> longs;

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sis/host/text1252.h"
+#include "sis/platform/text.h"
 
 namespace sis::host {
 namespace {
 
 Host* g_current = nullptr;
 
-std::string Quote(const std::string& cp1252) { return "\"" + Cp1252ToUtf8(cp1252) + "\""; }
+std::string Quote(const std::string& cp1252) { return "\"" + sis::AnsiToUtf8(cp1252) + "\""; }
 
 std::string Hex(int32_t v) {
   char tmp[16];

@@ -7,7 +7,7 @@
 #include <climits>
 #include <map>
 
-#include "sis/host/text1252.h"
+#include "sis/platform/text.h"
 #include "sis/host/trimset_json.h"
 
 namespace sis::host {
@@ -237,7 +237,7 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
     if (step.contains("verb") && !ParseText(step["verb"], where + ".verb", verb, error)) return false;
     Action* a = ts->FindAction(action);
     if (a == nullptr || ts->Plugin(a->plugin) == nullptr)
-      return (error = where + ": no plug-in action \"" + Cp1252ToUtf8(action) + "\" in the Trimset", false);
+      return (error = where + ": no plug-in action \"" + sis::AnsiToUtf8(action) + "\" in the Trimset", false);
     if (dry) return true;
     if (!host.Begin(instance, action, verb)) return (error = where + ": the begin verb is missing", false);
     return true;
@@ -272,8 +272,8 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
     if (!host.CallText(plugin, exportName, instance, args[0], args[1], args[2], text))
       return (error = where + ": " + plugin + " " + exportName + " gave no text", false);
     if (check && text != expect) {
-      error = where + ": " + exportName + "\n  - expected: \"" + Cp1252ToUtf8(expect) + "\"\n  + actual:   \"" +
-              Cp1252ToUtf8(text) + "\"";
+      error = where + ": " + exportName + "\n  - expected: \"" + sis::AnsiToUtf8(expect) + "\"\n  + actual:   \"" +
+              sis::AnsiToUtf8(text) + "\"";
       return false;
     }
     return true;
@@ -282,7 +282,7 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
     std::string name;
     if (!GetText(step, "name", where, name, error) || !Need(step, "value", where, error)) return false;
     const Variable* var = ts->Find(name);
-    if (var == nullptr) return (error = where + ": no variable \"" + Cp1252ToUtf8(name) + "\"", false);
+    if (var == nullptr) return (error = where + ": no variable \"" + sis::AnsiToUtf8(name) + "\"", false);
     Variable value = *var;
     if (!ParseValue(step["value"], var->kind, where + ".value", value, error)) return false;
     if (dry) return true;
@@ -404,7 +404,7 @@ bool ScenarioRunner::Expect(Host& host, const json& step, size_t index, std::ost
   for (const auto& [name, expected] : values) {
     const Variable* actual = ts->Find(name);
     if (actual->Value() != expected.Value()) {
-      problems.push_back("value of " + Cp1252ToUtf8(name) + "\n  - expected: " + ValueToJson(expected).begin()->dump() +
+      problems.push_back("value of " + sis::AnsiToUtf8(name) + "\n  - expected: " + ValueToJson(expected).begin()->dump() +
                          "\n  + actual:   " + ValueToJson(*actual).begin()->dump());
     }
   }
@@ -415,7 +415,7 @@ bool ScenarioRunner::Expect(Host& host, const json& step, size_t index, std::ost
   if (step.contains("transmitted")) {
     std::vector<std::string> actual;
     for (const auto& tr : host.Transmissions())
-      if (tr.instance == instance && tr.value == -1) actual.push_back(Cp1252ToUtf8(tr.variable));
+      if (tr.instance == instance && tr.value == -1) actual.push_back(sis::AnsiToUtf8(tr.variable));
     if (actual != transmitted)
       problems.push_back("transmitted\n  - expected: " + json(transmitted).dump() + "\n  + actual:   " + json(actual).dump());
   }

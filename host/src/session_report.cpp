@@ -1,6 +1,6 @@
 #include "sis/host/session_report.h"
 
-#include "sis/host/text1252.h"
+#include "sis/platform/text.h"
 #include "sis/host/trimset_json.h"
 
 namespace sis::host {
@@ -36,7 +36,7 @@ bool SessionReport::Check(int32_t instance, std::ostream& out) {
   host_.Open(instance);
   for (const PluginEntry& entry : ts->plugins) {
     out << entry.name;
-    for (const auto& table : entry.open) out << ' ' << Cp1252ToUtf8(table);
+    for (const auto& table : entry.open) out << ' ' << sis::AnsiToUtf8(table);
     out << '\n';
     for (const auto& report : ui_.Reports()) {
       if (report.plugin != entry.name || !report.visible) continue;

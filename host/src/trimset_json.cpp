@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <sstream>
 
-#include "sis/host/text1252.h"
+#include "sis/platform/text.h"
 
 namespace sis::host {
 
@@ -125,7 +125,7 @@ json DatumToJson(const Datum& d) {
   if (d.Empty()) return json{{"none", true}};
   if (d.IsInt()) return d.AsInt();
   std::string text;
-  if (d.AsText(text) && std::memchr(text.data(), 0, text.size()) == nullptr) return json{{"text", Cp1252ToUtf8(text)}};
+  if (d.AsText(text) && std::memchr(text.data(), 0, text.size()) == nullptr) return json{{"text", sis::AnsiToUtf8(text)}};
   std::vector<uint16_t> w;
   if (d.AsWords(w)) return json{{"table", WordsJson(w.data(), w.data() + w.size())}};
   json bytes = json::array();
@@ -184,7 +184,7 @@ bool ParseInt32(const json& j, const std::string& where, int32_t& out, std::stri
 
 bool ParseText(const json& j, const std::string& where, std::string& out, std::string& error) {
   if (!j.is_string()) return Fail(error, where, "expected a text, got " + j.dump());
-  if (!Utf8ToCp1252(j.get<std::string>(), out)) return Fail(error, where, j.dump() + " does not fit Windows-1252");
+  if (!sis::Utf8ToAnsiStrict(j.get<std::string>(), out)) return Fail(error, where, j.dump() + " does not fit Windows-1252");
   return true;
 }
 
@@ -588,7 +588,7 @@ json ValueToJson(const Variable& v) {
   MapParts parts;
   switch (v.kind) {
     case Kind::Value: o["value"] = v.value; break;
-    case Kind::Text: o["value"] = Cp1252ToUtf8(v.text); break;
+    case Kind::Text: o["value"] = sis::AnsiToUtf8(v.text); break;
     case Kind::Words:
       if (!v.words.empty() && v.words[0] == v.words.size() * 2)
         o["value"] = WordsJson(v.words.data() + 1, v.words.data() + v.words.size());
@@ -622,7 +622,7 @@ json TrimsetToJson(const Trimset& ts) {
   j["instance"] = ts.instance;
   json host{{"version", Number(ts.facts.version, true)},
             {"level", ts.facts.level},
-            {"machine", Cp1252ToUtf8(ts.facts.machine)},
+            {"machine", sis::AnsiToUtf8(ts.facts.machine)},
             {"state", ts.facts.state},
             {"connected", ts.facts.connected}};
   if (!ts.facts.queries.empty()) {
@@ -632,20 +632,20 @@ json TrimsetToJson(const Trimset& ts) {
   }
   j["host"] = host;
   json constants = json::object();
-  for (const auto& [name, v] : ts.Constants()) constants[Cp1252ToUtf8(name)] = v;
+  for (const auto& [name, v] : ts.Constants()) constants[sis::AnsiToUtf8(name)] = v;
   j["constants"] = constants;
 
   const Variable defaults;
   json vars = json::array();
   for (const Variable& v : ts.Variables()) {
     json o;
-    o["name"] = Cp1252ToUtf8(v.name);
+    o["name"] = sis::AnsiToUtf8(v.name);
     o["id"] = v.id;
     o["kind"] = KindName(v.kind);
     o.update(ValueToJson(v));
     if (v.kindCode != defaults.kindCode) o["kindCode"] = v.kindCode;
     if (v.attributes != defaults.attributes) o["attributes"] = Number(v.attributes, true);
-    if (!v.label.empty()) o["label"] = Cp1252ToUtf8(v.label);
+    if (!v.label.empty()) o["label"] = sis::AnsiToUtf8(v.label);
     struct IntField {
       const char* key;
       int32_t value, fallback;
@@ -659,15 +659,15 @@ json TrimsetToJson(const Trimset& ts) {
                               IntField{"state1", v.state1, defaults.state1}, IntField{"state2", v.state2, defaults.state2}}) {
       if (f.value != f.fallback) o[f.key] = f.value;
     }
-    if (!v.errorText.empty()) o["errorText"] = Cp1252ToUtf8(v.errorText);
+    if (!v.errorText.empty()) o["errorText"] = sis::AnsiToUtf8(v.errorText);
     vars.push_back(std::move(o));
   }
   j["variables"] = std::move(vars);
 
   json actions = json::array();
   for (const Action& a : ts.Actions()) {
-    json o{{"name", Cp1252ToUtf8(a.name)}, {"available", a.available}};
-    if (!a.table.empty()) o["table"] = Cp1252ToUtf8(a.table);
+    json o{{"name", sis::AnsiToUtf8(a.name)}, {"available", a.available}};
+    if (!a.table.empty()) o["table"] = sis::AnsiToUtf8(a.table);
     if (!a.plugin.empty()) o["plugin"] = a.plugin;
     for (auto [key, value] : {std::pair{"begin", &a.begin}, std::pair{"finished", &a.finished},
                               std::pair{"error", &a.error}, std::pair{"reset", &a.reset}})
@@ -676,7 +676,7 @@ json TrimsetToJson(const Trimset& ts) {
   }
   j["actions"] = std::move(actions);
   json functions = json::array();
-  for (const HostFunction& f : ts.Functions()) functions.push_back({{"name", Cp1252ToUtf8(f.name)}, {"available", f.available}});
+  for (const HostFunction& f : ts.Functions()) functions.push_back({{"name", sis::AnsiToUtf8(f.name)}, {"available", f.available}});
   j["functions"] = std::move(functions);
 
   json plugins = json::array();
@@ -684,11 +684,11 @@ json TrimsetToJson(const Trimset& ts) {
     json o{{"name", p.name}, {"suffix", p.suffix}};
     if (!p.handshake.empty()) o["handshake"] = p.handshake;
     json open = json::array();
-    for (const auto& t : p.open) open.push_back(Cp1252ToUtf8(t));
+    for (const auto& t : p.open) open.push_back(sis::AnsiToUtf8(t));
     o["open"] = open;
     if (!p.watches.empty()) {
       json w = json::object();
-      for (const Watch& watch : p.watches) w[watch.verb].push_back(Cp1252ToUtf8(watch.variable));
+      for (const Watch& watch : p.watches) w[watch.verb].push_back(sis::AnsiToUtf8(watch.variable));
       o["watch"] = w;
     }
     if (!p.textExports.empty()) {
@@ -702,7 +702,7 @@ json TrimsetToJson(const Trimset& ts) {
 
   json store = json::array();
   for (const Trimset::StoreEntry* e : ts.StoreEntries()) {
-    json o{{"code", Number(e->code, true)}, {"name", Cp1252ToUtf8(e->name)}, {"reply", DatumToJson(e->datum)}};
+    json o{{"code", Number(e->code, true)}, {"name", sis::AnsiToUtf8(e->name)}, {"reply", DatumToJson(e->datum)}};
     if (e->recorded) o["recorded"] = true;
     store.push_back(std::move(o));
   }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "sis/host/text1252.h"
 #include "sis/host/trimset_json.h"
 
 namespace sis::host {
@@ -113,16 +112,6 @@ TEST(TrimsetFile, SavedFileReadsBackTheSame) {
   EXPECT_EQ(back.plugins[0].TextFree("A"), FreeStyle::DeleteArray);
   EXPECT_EQ(back.Watchers("B").size(), 1u);
   std::remove(path.c_str());
-}
-
-TEST(Text1252, ConvertsBothWaysAndRefusesWhatItCannotEncode) {
-  std::string out;
-  ASSERT_TRUE(Utf8ToCp1252("a\xC3\xA9\xE2\x82\xAC", out));  // a é €
-  EXPECT_EQ(out, "a\xE9\x80");
-  EXPECT_EQ(Cp1252ToUtf8(out), "a\xC3\xA9\xE2\x82\xAC");
-  EXPECT_FALSE(Utf8ToCp1252("\xE6\x97\xA5", out));  // not in the code page
-  EXPECT_FALSE(Utf8ToCp1252("\xC3", out));          // cut short
-  EXPECT_FALSE(Utf8ToCp1252(std::string("a\0b", 3), out));
 }
 
 }  // namespace
