@@ -10,6 +10,8 @@
 #include "sis/host/session_report.h"
 #include "sis/host/trimset_json.h"
 
+#include "scenario_steps.h"
+
 namespace {
 
 using namespace sis::host;

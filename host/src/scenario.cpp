@@ -8,7 +8,8 @@
 #include <map>
 
 #include "sis/platform/text.h"
-#include "sis/host/trimset_json.h"
+#include "json_input.h"
+#include "scenario_steps.h"
 
 namespace sis::host {
 
@@ -100,7 +101,46 @@ std::string DefaultPluginDir() {
   return IsDir(dir + "/plugins") ? dir + "/plugins" : dir;
 }
 
-bool ScenarioRunner::Load(const std::string& path, std::string& error) {
+struct ScenarioRunner::Impl {
+  bool Load(const std::string& path, std::string& error);
+  bool Parse(const json& scenario, const std::string& baseDir, std::string& error);
+  int Run(const RunSettings& settings, std::ostream& out, std::string& error);
+  bool Step(Host& host, const json& step, size_t index, bool dry, std::ostream& out, std::string& error);
+  bool Expect(Host& host, const json& step, size_t index, std::ostream& out, std::string& error, bool dry);
+
+  json trimset_;
+  json steps_;
+  std::string pluginDir_;
+  int32_t language_ = 1033;
+  int32_t timerPeriod_ = 100;
+  int32_t unanswered_ = 1;
+  ScenarioExtension* extension_ = nullptr;
+  std::unique_ptr<Host> host_;
+  size_t cursor_ = 0;       // trace line after the last one an expectation matched
+  size_t windowStart_ = 0;  // trace line where the steps since the last expectation began
+  int failures_ = 0;
+};
+
+ScenarioRunner::ScenarioRunner() : impl_(std::make_unique<Impl>()) {}
+
+ScenarioRunner::~ScenarioRunner() = default;
+
+bool ScenarioRunner::Load(const std::string& path, std::string& error) { return impl_->Load(path, error); }
+
+bool ScenarioRunner::LoadText(std::string_view text, const std::string& baseDir, std::string& error) {
+  json j;
+  return ParseJsonText(text, j, error) && impl_->Parse(j, baseDir, error);
+}
+
+void ScenarioRunner::SetExtension(ScenarioExtension* extension) { impl_->extension_ = extension; }
+
+int ScenarioRunner::Run(const RunSettings& settings, std::ostream& out, std::string& error) {
+  return impl_->Run(settings, out, error);
+}
+
+Host* ScenarioRunner::LastHost() { return impl_->host_.get(); }
+
+bool ScenarioRunner::Impl::Load(const std::string& path, std::string& error) {
   json j;
   if (!ReadJsonFile(path, j, error)) return false;
   if (!Parse(j, DirOf(path), error)) {
@@ -110,7 +150,7 @@ bool ScenarioRunner::Load(const std::string& path, std::string& error) {
   return true;
 }
 
-bool ScenarioRunner::Parse(const json& j, const std::string& baseDir, std::string& error) {
+bool ScenarioRunner::Impl::Parse(const json& j, const std::string& baseDir, std::string& error) {
   if (!j.is_object()) return (error = "expected an object", false);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
@@ -144,7 +184,7 @@ bool ScenarioRunner::Parse(const json& j, const std::string& baseDir, std::strin
   return true;
 }
 
-int ScenarioRunner::Run(const RunSettings& settings, std::ostream& out, std::string& error) {
+int ScenarioRunner::Impl::Run(const RunSettings& settings, std::ostream& out, std::string& error) {
   HostOptions options;
   options.language = settings.language != 0 ? settings.language : language_;
   options.timerPeriod = timerPeriod_;
@@ -184,7 +224,7 @@ int ScenarioRunner::Run(const RunSettings& settings, std::ostream& out, std::str
   return failures_ == 0 ? 0 : 1;
 }
 
-bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, std::ostream& out, std::string& error) {
+bool ScenarioRunner::Impl::Step(Host& host, const json& step, size_t index, bool dry, std::ostream& out, std::string& error) {
   if (!step.is_object() || !step.contains("do") || !step["do"].is_string())
     return (error = "steps[" + std::to_string(index) + "]: expected {\"do\": ...}", false);
   const std::string what = step["do"].get<std::string>();
@@ -353,7 +393,7 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
   return (error = where + ": unknown step", false);
 }
 
-bool ScenarioRunner::Expect(Host& host, const json& step, size_t index, std::ostream& out, std::string& error,
+bool ScenarioRunner::Impl::Expect(Host& host, const json& step, size_t index, std::ostream& out, std::string& error,
                             bool dry) {
   const std::string where = "step " + std::to_string(index + 1) + " (expect)";
   int32_t instance = host.Instances().empty() ? 1 : host.Instances().front();

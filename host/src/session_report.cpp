@@ -1,7 +1,7 @@
 #include "sis/host/session_report.h"
 
 #include "sis/platform/text.h"
-#include "sis/host/trimset_json.h"
+#include "scenario_steps.h"
 
 namespace sis::host {
 namespace {
@@ -68,7 +68,12 @@ bool SessionReport::Check(int32_t instance, std::ostream& out) {
 void UiScenario::Started(Host& host, StepRunner runStep) {
   ui_ = std::make_unique<ScriptedUi>(host, true);
   ui_->SetFaultHandler([](const std::string&) {});  // reported with the scenario's failures
-  ui_->SetStepRunner(std::move(runStep));
+  // The window scripts hold steps as JSON text, read back here.
+  ui_->SetStepRunner([runStep = std::move(runStep)](const std::string& text, std::string& error) {
+    const nlohmann::json step = nlohmann::json::parse(text, nullptr, false);
+    if (step.is_discarded()) return (error = "not a step: " + text, false);
+    return runStep(step, error);
+  });
 }
 
 bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const StepRunner& nested, std::string& error) {
@@ -101,7 +106,7 @@ bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const St
       if (!a.is_string() && !(a.is_object() && a.contains("do")))
         return (error = "actions: " + a.dump() + " is neither a control action nor a step", false);
       if (a.is_object() && dry && !nested(a, error)) return (error = "actions: " + error, false);
-      answer.actions.push_back(a);
+      answer.actions.push_back(a.is_string() ? a.get<std::string>() : a.dump());
     }
   } else {
     answer.kind = UiAnswer::Kind::File;
@@ -116,7 +121,7 @@ bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const St
     for (const auto& a : step["actions"]) {
       if (!a.is_object() || !a.contains("do")) return (error = "actions: " + a.dump() + " is not a host step", false);
       if (dry && !nested(a, error)) return (error = "actions: " + error, false);
-      answer.actions.push_back(a);
+      answer.actions.push_back(a.dump());
     }
   }
   if (!dry && ui_) ui_->Push(std::move(answer));

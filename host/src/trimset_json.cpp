@@ -1,5 +1,7 @@
 #include "sis/host/trimset_json.h"
 
+#include "json_input.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -544,33 +546,31 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
   return true;
 }
 
-bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, path, std::string("cannot read: ") + std::strerror(errno));
-  std::stringstream buffer;
-  buffer << in.rdbuf();
+bool ParseJsonText(std::string_view text, json& out, std::string& error) {
   try {
-    out = json::parse(buffer.str());
+    out = json::parse(text);
   } catch (const json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    std::string what = e.what();
-    const size_t at = what.find("parse error");
-    return Fail(error, path, "JSON " + (at == std::string::npos ? what : what.substr(at)));
-  }
-  return true;
-}
-
-bool ParseTrimsetText(std::string_view text, Trimset& out, std::string& error) {
-  json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
     std::string what = e.what();
     const size_t at = what.find("parse error");
     error = "JSON " + (at == std::string::npos ? what : what.substr(at));
     return false;
   }
-  return ParseTrimset(j, out, error);
+  return true;
+}
+
+bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(error, path, std::string("cannot read: ") + std::strerror(errno));
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (!ParseJsonText(buffer.str(), out, error)) return Fail(error, path, error);
+  return true;
+}
+
+bool ParseTrimsetText(std::string_view text, Trimset& out, std::string& error) {
+  json j;
+  return ParseJsonText(text, j, error) && ParseTrimset(j, out, error);
 }
 
 bool LoadTrimsetFile(const std::string& path, Trimset& out, std::string& error) {

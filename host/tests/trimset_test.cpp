@@ -5,6 +5,8 @@
 
 #include "sis/host/trimset_json.h"
 
+#include "json_input.h"
+
 namespace sis::host {
 namespace {
 
