@@ -91,7 +91,16 @@ void* Datum::Allocate() const {
 
 void Datum::Fill(HostBuffer& buffer) const {
   buffer.count = count;
-  buffer.data = Allocate();
+  // The plug-in reads `count` bytes (4 for one integer): the block is never
+  // smaller, whatever the datum holds; bytes it does not give are zeros.
+  const size_t promised = count == -1 ? 4 : count > 0 ? static_cast<size_t>(count) : 0;
+  if (promised <= bytes.size()) {
+    buffer.data = Allocate();
+    return;
+  }
+  void* p = std::calloc(promised, 1);
+  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+  buffer.data = p;
 }
 
 std::string Describe(const Datum& d) {

@@ -14,10 +14,22 @@
 
 namespace sis::host {
 
+// Input limits: a file's size, and how deep arrays and objects may nest.
+inline constexpr size_t kMaxInputBytes = size_t{64} << 20;
+inline constexpr size_t kMaxJsonNesting = 64;
+
+// A regular file of at most kMaxInputBytes; false with "PATH: reason".
+bool ReadInputFile(const std::string& path, std::string& text, std::string& error);
 // Reads a JSON file; false with "PATH: reason" (line and column for syntax).
+// A key given twice in one object and nesting deeper than kMaxJsonNesting are
+// refused like syntax errors.
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
 // Parses JSON text; false with one line (line and column for syntax).
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error);
+
+// A short rendering of a value for an error line (never the whole value).
+std::string Excerpt(const nlohmann::json& j);
+std::string ExcerptKey(std::string_view key);
 
 bool ParseTrimset(const nlohmann::json& j, Trimset& out, std::string& error);
 nlohmann::json TrimsetToJson(const Trimset& trimset);

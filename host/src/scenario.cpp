@@ -34,7 +34,7 @@ std::string Resolve(const std::string& baseDir, const std::string& path) {
 bool ParseLanguage(const json& j, int32_t& language, std::string& error) {
   if (j == "en") language = 1033;
   else if (j == "fr") language = 1036;
-  else return (error = "lang: expected \"en\" or \"fr\", got " + j.dump(), false);
+  else return (error = "lang: expected \"en\" or \"fr\", got " + Excerpt(j), false);
   return true;
 }
 
@@ -87,7 +87,7 @@ bool OnlyStepKeys(const json& step, const std::vector<std::string>& allowed, con
   for (auto it = step.begin(); it != step.end(); ++it) {
     const std::string& k = it.key();
     if (k == "do" || k == "instance" || std::find(allowed.begin(), allowed.end(), k) != allowed.end()) continue;
-    error = (where.empty() ? "" : where + ": ") + "unknown key \"" + k + "\"";
+    error = (where.empty() ? "" : where + ": ") + "unknown key \"" + ExcerptKey(k) + "\"";
     return false;
   }
   return true;
@@ -155,7 +155,7 @@ bool ScenarioRunner::Impl::Parse(const json& j, const std::string& baseDir, std:
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     if (k != "trimset" && k != "plugins" && k != "lang" && k != "timerPeriod" && k != "unanswered" && k != "steps")
-      return (error = "unknown key \"" + k + "\"", false);
+      return (error = "unknown key \"" + ExcerptKey(k) + "\"", false);
   }
   if (!j.contains("trimset")) return (error = "a scenario needs a \"trimset\"", false);
   if (j["trimset"].is_string()) {
@@ -414,9 +414,9 @@ bool ScenarioRunner::Impl::Expect(Host& host, const json& step, size_t index, st
       std::string name;
       if (!ParseText(json(it.key()), where + ".values", name, error)) return false;
       const Variable* var = ts ? ts->Find(name) : nullptr;
-      if (var == nullptr) return (error = where + ".values: no variable \"" + it.key() + "\"", false);
+      if (var == nullptr) return (error = where + ".values: no variable \"" + ExcerptKey(it.key()) + "\"", false);
       Variable expected = *var;
-      if (!ParseValue(it.value(), var->kind, where + ".values." + it.key(), expected, error)) return false;
+      if (!ParseValue(it.value(), var->kind, where + ".values." + ExcerptKey(it.key()), expected, error)) return false;
       values.emplace_back(name, expected);
     }
   }

@@ -1,6 +1,7 @@
 #include "sis/host/session_report.h"
 
 #include "sis/platform/text.h"
+#include "json_input.h"
 #include "scenario_steps.h"
 
 namespace sis::host {
@@ -104,7 +105,7 @@ bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const St
       return (error = "needs \"actions\": a list of control actions, \"ok\", \"cancel\" or host steps", false);
     for (const auto& a : step["actions"]) {
       if (!a.is_string() && !(a.is_object() && a.contains("do")))
-        return (error = "actions: " + a.dump() + " is neither a control action nor a step", false);
+        return (error = "actions: " + Excerpt(a) + " is neither a control action nor a step", false);
       if (a.is_object() && dry && !nested(a, error)) return (error = "actions: " + error, false);
       answer.actions.push_back(a.is_string() ? a.get<std::string>() : a.dump());
     }
@@ -119,7 +120,7 @@ bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const St
   if (what != "dialog" && step.contains("actions")) {
     if (!step["actions"].is_array()) return (error = "actions: expected a list of host steps", false);
     for (const auto& a : step["actions"]) {
-      if (!a.is_object() || !a.contains("do")) return (error = "actions: " + a.dump() + " is not a host step", false);
+      if (!a.is_object() || !a.contains("do")) return (error = "actions: " + Excerpt(a) + " is not a host step", false);
       if (dry && !nested(a, error)) return (error = "actions: " + error, false);
       answer.actions.push_back(a.dump());
     }

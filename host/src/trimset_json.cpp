@@ -29,7 +29,7 @@ bool OnlyKeys(const json& j, std::initializer_list<const char*> allowed, const s
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool ok = false;
     for (const char* a : allowed) ok = ok || it.key() == a;
-    if (!ok) return Fail(error, where, "unknown key \"" + it.key() + "\"");
+    if (!ok) return Fail(error, where, "unknown key \"" + ExcerptKey(it.key()) + "\"");
   }
   return true;
 }
@@ -55,7 +55,7 @@ bool ParseWords(const json& j, const std::string& where, std::vector<uint16_t>& 
     int64_t v = 0;
     if (!Lazy([&](const std::string& w) { return ParseInt(j[i], -32768, 0xFFFF, w, v, error); },
               [&] { return At(where, i); })) {
-      if (error.find("does not fit") != std::string::npos) error = At(where, i) + ": " + j[i].dump() + " does not fit a 16-bit word";
+      if (error.find("does not fit") != std::string::npos) error = At(where, i) + ": " + Excerpt(j[i]) + " does not fit a 16-bit word";
       return false;
     }
     out.push_back(static_cast<uint16_t>(v));
@@ -144,7 +144,7 @@ bool ParseInt(const json& j, int64_t lo, int64_t hi, const std::string& where, i
   if (j.is_number_integer()) {
     v = j.get<int64_t>();
   } else if (j.is_number_unsigned()) {
-    if (j.get<uint64_t>() > static_cast<uint64_t>(hi)) return Fail(error, where, j.dump() + " does not fit");
+    if (j.get<uint64_t>() > static_cast<uint64_t>(hi)) return Fail(error, where, Excerpt(j) + " does not fit");
     v = static_cast<int64_t>(j.get<uint64_t>());
   } else if (j.is_string()) {
     const std::string s = j.get<std::string>();
@@ -156,20 +156,20 @@ bool ParseInt(const json& j, int64_t lo, int64_t hi, const std::string& where, i
       base = 16;
       pos += 2;
     }
-    if (pos >= s.size() || s.size() - pos > 16) return Fail(error, where, "\"" + s + "\" is not a number");
+    if (pos >= s.size() || s.size() - pos > 16) return Fail(error, where, Excerpt(j) + " is not a number");
     uint64_t u = 0;
     for (; pos < s.size(); ++pos) {
       const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[pos])));
       int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 99;
-      if (digit >= base) return Fail(error, where, "\"" + s + "\" is not a number");
+      if (digit >= base) return Fail(error, where, Excerpt(j) + " is not a number");
       u = u * base + digit;
     }
-    if (u > (1ull << 40)) return Fail(error, where, "\"" + s + "\" does not fit");
+    if (u > (1ull << 40)) return Fail(error, where, Excerpt(j) + " does not fit");
     v = neg ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
   } else {
-    return Fail(error, where, "expected a number, got " + j.dump());
+    return Fail(error, where, "expected a number, got " + Excerpt(j));
   }
-  if (v < lo || v > hi) return Fail(error, where, j.dump() + " does not fit");
+  if (v < lo || v > hi) return Fail(error, where, Excerpt(j) + " does not fit");
   out = v;
   return true;
 }
@@ -185,8 +185,8 @@ bool ParseInt32(const json& j, const std::string& where, int32_t& out, std::stri
 }
 
 bool ParseText(const json& j, const std::string& where, std::string& out, std::string& error) {
-  if (!j.is_string()) return Fail(error, where, "expected a text, got " + j.dump());
-  if (!sis::Utf8ToAnsiStrict(j.get<std::string>(), out)) return Fail(error, where, j.dump() + " does not fit Windows-1252");
+  if (!j.is_string()) return Fail(error, where, "expected a text, got " + Excerpt(j));
+  if (!sis::Utf8ToAnsiStrict(j.get<std::string>(), out)) return Fail(error, where, Excerpt(j) + " does not fit Windows-1252");
   return true;
 }
 
@@ -249,6 +249,13 @@ bool ParseDatum(const json& j, const std::string& where, Datum& out, std::string
   if (j.contains("count")) {
     int32_t c = 0;
     if (!ParseInt32(j["count"], Dot(where, "count"), c, error)) return false;
+    // The plug-in reads `count` bytes (4 for -1) from what the host hands
+    // over: a count may say less than the bytes given, never more.
+    const size_t promised = c == -1 ? 4 : c > 0 ? static_cast<size_t>(c) : 0;
+    if (promised > out.bytes.size())
+      return Fail(error, Dot(where, "count"),
+                  std::to_string(c) + " promises " + std::to_string(promised) + " bytes, the reply holds " +
+                      std::to_string(out.bytes.size()));
     out.count = c;
   }
   return true;
@@ -295,7 +302,7 @@ bool ParseVariable(const json& j, const std::string& where, Variable& var, std::
   }
   if (j.contains("kind")) {
     if (!j["kind"].is_string() || !ParseKind(j["kind"].get<std::string>(), var.kind))
-      return Fail(error, Dot(where, "kind"), "expected value, words, longs, map or text, got " + j["kind"].dump());
+      return Fail(error, Dot(where, "kind"), "expected value, words, longs, map or text, got " + Excerpt(j["kind"]));
   }
   if (j.contains("value") && j.contains("table")) return Fail(error, where, "give \"value\" or \"table\", not both");
   if (j.contains("value")) {
@@ -365,11 +372,11 @@ bool ParsePlugin(const json& j, const std::string& where, PluginEntry& p, std::s
     const std::string ww = Dot(where, "watch");
     if (!w.is_object()) return Fail(error, ww, "expected {\"VERB\": [variable names]}");
     for (auto it = w.begin(); it != w.end(); ++it) {
-      if (!it.value().is_array()) return Fail(error, ww + "." + it.key(), "expected a list of variable names");
+      if (!it.value().is_array()) return Fail(error, ww + "." + ExcerptKey(it.key()), "expected a list of variable names");
       for (size_t i = 0; i < it.value().size(); ++i) {
         Watch watch;
         watch.verb = it.key();
-        if (!ParseText(it.value()[i], At(ww + "." + it.key(), i), watch.variable, error)) return false;
+        if (!ParseText(it.value()[i], At(ww + "." + ExcerptKey(it.key()), i), watch.variable, error)) return false;
         p.watches.push_back(watch);
       }
     }
@@ -380,7 +387,7 @@ bool ParsePlugin(const json& j, const std::string& where, PluginEntry& p, std::s
     for (auto it = t.begin(); it != t.end(); ++it) {
       const std::string style = it.value().is_string() ? it.value().get<std::string>() : "";
       if (style != "free" && style != "delete[]")
-        return Fail(error, Dot(where, "textExports") + "." + it.key(), "expected \"free\" or \"delete[]\"");
+        return Fail(error, Dot(where, "textExports") + "." + ExcerptKey(it.key()), "expected \"free\" or \"delete[]\"");
       p.textExports[it.key()] = style == "free" ? FreeStyle::Free : FreeStyle::DeleteArray;
     }
   }
@@ -402,7 +409,7 @@ bool ParseHost(const json& j, HostFacts& f, std::string& error) {
     if (!j["queries"].is_object()) return Fail(error, "host.queries", "expected {\"number\": answer}");
     for (auto it = j["queries"].begin(); it != j["queries"].end(); ++it) {
       int32_t n = 0, v = 0;
-      const std::string w = "host.queries." + it.key();
+      const std::string w = "host.queries." + ExcerptKey(it.key());
       if (!ParseInt32(json(it.key()), w, n, error) || !ParseInt32(it.value(), w, v, error)) return false;
       f.queries[n] = v;
     }
@@ -427,7 +434,7 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
     if (!j["constants"].is_object()) return Fail(error, "constants", "expected {\"NAME\": value}");
     for (auto it = j["constants"].begin(); it != j["constants"].end(); ++it) {
       int32_t v = 0;
-      if (!ParseInt32(it.value(), "constants." + it.key(), v, error)) return false;
+      if (!ParseInt32(it.value(), "constants." + ExcerptKey(it.key()), v, error)) return false;
       std::string name;
       if (!ParseText(json(it.key()), "constants", name, error)) return false;
       ts.SetConstant(name, v);
@@ -461,7 +468,7 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
       for (auto it = props.begin(); it != props.end(); ++it) {
         int32_t code = 0;
         Datum d;
-        if (!ParseInt32(json(it.key()), where, code, error) || !ParseDatum(it.value(), where + "." + it.key(), d, error))
+        if (!ParseInt32(json(it.key()), where, code, error) || !ParseDatum(it.value(), where + "." + ExcerptKey(it.key()), d, error))
           return false;
         ts.Put(code, ts.Variables()[i].name, std::move(d));
       }
@@ -543,28 +550,6 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
     }
   }
   out = std::move(ts);
-  return true;
-}
-
-bool ParseJsonText(std::string_view text, json& out, std::string& error) {
-  try {
-    out = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    std::string what = e.what();
-    const size_t at = what.find("parse error");
-    error = "JSON " + (at == std::string::npos ? what : what.substr(at));
-    return false;
-  }
-  return true;
-}
-
-bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, path, std::string("cannot read: ") + std::strerror(errno));
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (!ParseJsonText(buffer.str(), out, error)) return Fail(error, path, error);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -140,6 +141,49 @@ TEST(TrialhostInput, BadInputIsOneClearLine) {
     EXPECT_EQ(r.output.find("Aborted"), std::string::npos);
   }
   EXPECT_EQ(RunTrialhost("run --help").code, 0);
+}
+
+// Input the host cannot take (numbers out of range, values nested without
+// end, duplicate or over-long keys, files that are not files or have no end)
+// is one short line and exit code 2, never an abort or a stack overflow.
+TEST(TrialhostInput, UnreadableInputIsOneShortLine) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += '[';
+  deep += '1';
+  for (int i = 0; i < 100000; ++i) deep += ']';
+  std::string boxes = R"({"do": "open"})";
+  for (int i = 0; i < 1000; ++i) boxes = R"({"do": "box", "actions": [)" + boxes + "]}";
+  const std::string longKey(1 << 20, 'k');
+  const std::string folder = ::testing::TempDir();
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"check " + WriteFile("big.json", R"({"instance": 1e999})"), "JSON number 1e999 out of range at line 1, column 18"},
+      {"run " + WriteFile("bigrun.json", R"({"trimset": {"instance": -1e999}})"), "JSON number -1e999 out of range"},
+      {"run " + WriteFile("bigstep.json", R"({"trimset": {}, "steps": [{"do": "advance", "ms": 1e400}]})"),
+       "JSON number 1e400 out of range"},
+      {"check " + WriteFile("deep.json", R"({"instance": )" + deep + "}"), "instance[0]"},
+      {"check " + WriteFile("deep2.json", R"({"instance": [[[[1]]]]})"), "instance: expected a number, got [[[...]]]"},
+      {"run " + WriteFile("boxes.json", R"({"trimset": {}, "steps": [)" + boxes + "]}"), "nested deeper than 64 levels"},
+      {"check " + WriteFile("twice.json", R"({"instance": 1, "host": {"level": 1, "level": 2}})"),
+       "JSON host: key \"level\" given twice"},
+      {"check " + WriteFile("twice2.json", R"({"variables": [{"name": "A"}, {"name": "B", "name": "C"}]})"),
+       "JSON variables[1]: key \"name\" given twice"},
+      {"check " + WriteFile("longkey.json", "{\"" + longKey + "\": 1}"), "unknown key \"kkkkkkkk"},
+      {"check " + WriteFile("longtext.json", R"({"instance": ")" + longKey + "\"}"), "instance: \"kkkk"},
+      {"check /dev/zero", "trialhost: /dev/zero: not a regular file\n"},
+      {"run " + WriteFile("zero.json", R"({"trimset": "/dev/zero"})"), "/dev/zero: not a regular file\n"},
+      {"check " + folder, "is a folder, not a file\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTrialhost(c.args);
+    const std::string shown = c.args.substr(0, 200);
+    EXPECT_EQ(r.code, 2) << shown << "\n" << r.output.substr(0, 500);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << shown << "\n" << r.output.substr(0, 500);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << shown << "\n" << r.output.substr(0, 500);
+    EXPECT_LT(r.output.size(), 300u) << shown << "\n" << r.output.substr(0, 500);
+  }
 }
 
 // How a plug-in's test drives boxes: a strict scripted backend on the host.
