@@ -2,9 +2,15 @@
 
 #include "json_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -695,23 +701,80 @@ json TrimsetToJson(const Trimset& ts) {
   return j;
 }
 
+namespace {
+
+// The file a save updates: the target itself, or the file a symbolic link
+// leads to (the link stays a link). False with a reason.
+bool SaveTarget(const std::string& path, std::string& target, struct stat& st, bool& exists, std::string& error) {
+  target = path;
+  struct stat link {};
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return Fail(error, path, std::string("cannot follow the link: ") + std::strerror(errno));
+    target = real;
+    std::free(real);
+  }
+  exists = stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return Fail(error, path, std::string("cannot write: ") + std::strerror(errno));
+  if (exists && S_ISDIR(st.st_mode)) return Fail(error, path, "is a folder, not a file");
+  if (exists && !S_ISREG(st.st_mode)) return Fail(error, path, "not a regular file: not replaced");
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SaveTrimsetFile(const Trimset& ts, const std::string& path, std::string& error) {
-  // Written beside the target and renamed over it: a failed write leaves the
-  // previous file whole.
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(error, path, std::string("cannot write: ") + std::strerror(errno));
-    out << TrimsetToJson(ts).dump(2) << '\n';
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return Fail(error, path, "write failed");
+  std::string target;
+  struct stat st {};
+  bool exists = false;
+  if (!SaveTarget(path, target, st, exists, error)) return false;
+  // Written to a temporary file of its own, created exclusively beside the
+  // target, then renamed over it: a failed write leaves the previous file
+  // whole, two saves at once never share a temporary, and nothing planted
+  // under a temporary's name is followed.
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  static std::atomic<unsigned> counter{0};
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = dir + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return Fail(error, path, std::string("cannot write: ") + std::strerror(errno));
+  }
+  if (fd < 0) return Fail(error, path, "cannot write: no free temporary name");
+  auto abandon = [&](const std::string& why) {
+    close(fd);
+    unlink(temporary.c_str());
+    return Fail(error, path, "cannot write: " + why);
+  };
+  // An existing file keeps its permissions (and, where allowed, its owner).
+  if (exists) {
+    if (fchmod(fd, st.st_mode & 07777) != 0) return abandon(std::strerror(errno));
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Not permitted for another user's file: it becomes the writer's, as any new file.
     }
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!WriteAll(fd, TrimsetToJson(ts).dump(2) + "\n") || fsync(fd) != 0) return abandon(std::strerror(errno));
+  if (close(fd) != 0) {
     const std::string why = std::strerror(errno);
-    std::remove(temporary.c_str());
+    unlink(temporary.c_str());
+    return Fail(error, path, "cannot write: " + why);
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    unlink(temporary.c_str());
     return Fail(error, path, "cannot write: " + why);
   }
   return true;
