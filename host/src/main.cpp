@@ -53,6 +53,8 @@ int CheckOrSave(const std::string& path, const std::string* outPath, const Commo
   HostOptions options;
   options.language = c.lang == "fr" ? 1036 : 1033;
   options.failure = c.unanswered;
+  options.recordCalls = false;  // the report needs what the plug-ins showed, not every call
+  options.warnings = &std::cerr;
   Host host(options);
   if (c.trace) host.GetTrace().Echo(&std::cout);
   const int32_t instance = ts->instance;
@@ -110,6 +112,7 @@ static int Main(int argc, char** argv) {
   settings.pluginDir = runOpts.pluginDir;
   if (run->count("--lang") != 0) settings.language = runOpts.lang == "fr" ? 1036 : 1033;
   settings.trace = runOpts.trace;
+  settings.warnings = &std::cerr;
   if (runOpts.unansweredOption->count() != 0) settings.failure = runOpts.unanswered;
   const int rc = runner.Run(settings, std::cout, error);
   if (rc == 2) return Fail(error);

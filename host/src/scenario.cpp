@@ -80,6 +80,21 @@ bool KnownPlugin(const Trimset& ts, const std::string& plugin, const std::string
   return false;
 }
 
+// True when an expectation on the trace ("trace", "absent") is among the
+// steps, also inside a window's actions.
+bool LooksAtTrace(const json& j) {
+  if (j.is_object()) {
+    if (j.contains("do") && j["do"] == "expect" && (j.contains("trace") || j.contains("absent"))) return true;
+    for (const auto& item : j) if (LooksAtTrace(item)) return true;
+  } else if (j.is_array()) {
+    for (const auto& item : j) if (LooksAtTrace(item)) return true;
+  }
+  return false;
+}
+
+// Trace lines an expectation can look back on.
+constexpr size_t kTraceWindow = 100000;
+
 }  // namespace
 
 bool OnlyStepKeys(const json& step, const std::vector<std::string>& allowed, const std::string& where,
@@ -119,6 +134,7 @@ struct ScenarioRunner::Impl {
   size_t cursor_ = 0;       // trace line after the last one an expectation matched
   size_t windowStart_ = 0;  // trace line where the steps since the last expectation began
   int failures_ = 0;
+  bool traceExpected_ = false;  // some expectation (maybe nested) looks at the trace
 };
 
 ScenarioRunner::ScenarioRunner() : impl_(std::make_unique<Impl>()) {}
@@ -175,6 +191,7 @@ bool ScenarioRunner::Impl::Parse(const json& j, const std::string& baseDir, std:
   if (j.contains("unanswered") && !ParseInt32(j["unanswered"], "unanswered", unanswered_, error)) return false;
   steps_ = j.value("steps", json::array());
   if (!steps_.is_array()) return (error = "steps: expected a list", false);
+  traceExpected_ = LooksAtTrace(steps_);
   // Check every step before anything runs, against a host that has the Trimset.
   Host dry;
   dry.Attach(std::make_unique<Trimset>(std::move(check)));
@@ -189,6 +206,8 @@ int ScenarioRunner::Impl::Run(const RunSettings& settings, std::ostream& out, st
   options.language = settings.language != 0 ? settings.language : language_;
   options.timerPeriod = timerPeriod_;
   options.failure = settings.failure ? *settings.failure : unanswered_;
+  options.recordCalls = false;  // expectations look at the trace, the Trimset and the machine only
+  options.warnings = settings.warnings;
   host_.reset();  // the previous run's plug-ins end first
   host_ = std::make_unique<Host>(options);
   if (settings.trace) host_->GetTrace().Echo(&out);
@@ -213,6 +232,13 @@ int ScenarioRunner::Impl::Run(const RunSettings& settings, std::ostream& out, st
       ++failures_;
       out << "FAIL " << why << '\n';
     }
+    // The trace keeps only what expectations still look at: nothing when the
+    // scenario has none on the trace, else the lines since the last match,
+    // at most kTraceWindow of them.
+    Trace& t = host_->GetTrace();
+    size_t keep = traceExpected_ ? std::min(cursor_, windowStart_) : t.Size();
+    if (t.Size() - std::min(keep, t.Size()) > kTraceWindow) keep = t.Size() - kTraceWindow;
+    t.Forget(keep);
   }
   if (extension_ != nullptr) {
     for (const auto& fault : extension_->Finished(*host_)) {
@@ -279,7 +305,7 @@ bool ScenarioRunner::Impl::Step(Host& host, const json& step, size_t index, bool
     if (a == nullptr || ts->Plugin(a->plugin) == nullptr)
       return (error = where + ": no plug-in action \"" + sis::AnsiToUtf8(action) + "\" in the Trimset", false);
     if (dry) return true;
-    if (!host.Begin(instance, action, verb)) return (error = where + ": the begin verb is missing", false);
+    if (!host.Begin(instance, action, verb)) return (error = where + ": " + host.LastError(), false);
     return true;
   }
   if (what == "call") {
@@ -289,8 +315,7 @@ bool ScenarioRunner::Impl::Step(Host& host, const json& step, size_t index, bool
       return false;
     if (step.contains("name") && !ParseText(step["name"], where + ".name", name, error)) return false;
     if (dry) return true;
-    if (!host.Call(plugin, exportName, instance, name))
-      return (error = where + ": " + plugin + " has no export " + exportName, false);
+    if (!host.Call(plugin, exportName, instance, name)) return (error = where + ": " + host.LastError(), false);
     return true;
   }
   if (what == "text") {
@@ -310,7 +335,7 @@ bool ScenarioRunner::Impl::Step(Host& host, const json& step, size_t index, bool
     if (dry) return true;
     std::string text;
     if (!host.CallText(plugin, exportName, instance, args[0], args[1], args[2], text))
-      return (error = where + ": " + plugin + " " + exportName + " gave no text", false);
+      return (error = where + ": " + (host.LastError().empty() ? plugin + " " + exportName + " gave no text" : host.LastError()), false);
     if (check && text != expect) {
       error = where + ": " + exportName + "\n  - expected: \"" + sis::AnsiToUtf8(expect) + "\"\n  + actual:   \"" +
               sis::AnsiToUtf8(text) + "\"";
@@ -332,8 +357,15 @@ bool ScenarioRunner::Impl::Step(Host& host, const json& step, size_t index, bool
   if (what == "advance") {
     int32_t ms = 0;
     if (!Need(step, "ms", where, error) || !ParseInt32(step["ms"], where + ".ms", ms, error)) return false;
+    const int64_t periods = ms / std::max<int32_t>(timerPeriod_, 1);
+    if (periods > static_cast<int64_t>(host.Options().timerLimit)) {
+      return (error = where + ".ms: " + std::to_string(ms) + " ms is " + std::to_string(periods) + " timer periods of " +
+                      std::to_string(timerPeriod_) + " ms, more than the " +
+                      std::to_string(host.Options().timerLimit) + " one advance may cover",
+              false);
+    }
     if (dry) return true;
-    host.Advance(ms);
+    if (!host.Advance(ms)) return (error = where + ": " + host.LastError(), false);
     return true;
   }
   if (what == "fail_transmission") {
@@ -430,8 +462,10 @@ bool ScenarioRunner::Impl::Expect(Host& host, const json& step, size_t index, st
   for (const auto& line : trace) {
     const size_t found = t.Find(line, at);
     if (found == Trace::npos) {
-      std::string p = "trace: not found in order: \"" + line + "\"\n  trace since the last match:\n";
-      for (size_t i = at; i < t.Size(); ++i) p += "    " + t.Lines()[i] + "\n";
+      std::string p = "trace: not found in order: \"" + line + "\"\n  trace since the last match" +
+                      (at < t.First() ? " (only its last " + std::to_string(kTraceWindow) + " lines are kept)" : "") +
+                      ":\n";
+      for (size_t i = std::max(at, t.First()); i < t.Size(); ++i) p += "    " + t.Line(i) + "\n";
       problems.push_back(p);
       break;
     }
@@ -439,7 +473,7 @@ bool ScenarioRunner::Impl::Expect(Host& host, const json& step, size_t index, st
   }
   for (const auto& line : absent) {
     const size_t found = t.Find(line, windowStart_);
-    if (found != Trace::npos) problems.push_back("trace: unexpected line: " + t.Lines()[found]);
+    if (found != Trace::npos) problems.push_back("trace: unexpected line: " + t.Line(found));
   }
   for (const auto& [name, expected] : values) {
     const Variable* actual = ts->Find(name);

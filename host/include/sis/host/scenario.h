@@ -21,6 +21,7 @@ struct RunSettings {
   int32_t language = 0;   // 0: the scenario's "lang", else English
   bool trace = false;     // print the trace as it grows
   std::optional<int32_t> failure;  // result of unanswered codes; none: the scenario's, else 1
+  std::ostream* warnings = nullptr;  // the host's warnings as they come (a missing satellite ...)
 };
 
 // More step kinds (the user-interface script); see the host's sources.
