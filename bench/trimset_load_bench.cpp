@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "sis/host/trimset_json.h"
 
@@ -54,9 +57,10 @@ BENCHMARK(BM_LoadTrimset)->Arg(50000)->Unit(benchmark::kMillisecond);
 void BM_ParseJsonOnly(benchmark::State& state) {
   const std::string path = MakeTrimsetFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    nlohmann::json j;
-    std::string error;
-    sis::host::ReadJsonFile(path, j, error);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str());
     benchmark::DoNotOptimize(j.size());
   }
   std::remove(path.c_str());

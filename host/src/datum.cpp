@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sis/host/text1252.h"
+#include "sis/platform/text.h"
 
 namespace sis::host {
 
@@ -91,7 +91,16 @@ void* Datum::Allocate() const {
 
 void Datum::Fill(HostBuffer& buffer) const {
   buffer.count = count;
-  buffer.data = Allocate();
+  // The plug-in reads `count` bytes (4 for one integer): the block is never
+  // smaller, whatever the datum holds; bytes it does not give are zeros.
+  const size_t promised = count == -1 ? 4 : count > 0 ? static_cast<size_t>(count) : 0;
+  if (promised <= bytes.size()) {
+    buffer.data = Allocate();
+    return;
+  }
+  void* p = std::calloc(promised, 1);
+  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+  buffer.data = p;
 }
 
 std::string Describe(const Datum& d) {
@@ -118,7 +127,7 @@ std::string Describe(const Datum& d) {
       else if (c == '"') s += "\\\"";
       else s += c;
     }
-    return "text \"" + Cp1252ToUtf8(s) + "\"";
+    return "text \"" + sis::AnsiToUtf8(s) + "\"";
   }
   std::vector<uint16_t> words;
   std::vector<int32_t> longs;

@@ -8,7 +8,7 @@
 
 #include "sis/abi/host_codes.h"
 #include "sis/host/host.h"
-#include "sis/host/text1252.h"
+#include "sis/platform/text.h"
 
 namespace sis::host {
 namespace {
@@ -245,7 +245,7 @@ int32_t Host::Answer(int32_t instance, int32_t code, const std::string& name, Ho
     Reply(io, entry->datum);
     return 0;
   }
-  if (IsVariableField(code)) return Unanswered("unknown variable \"" + Cp1252ToUtf8(name) + "\"");
+  if (IsVariableField(code)) return Unanswered("unknown variable \"" + sis::AnsiToUtf8(name) + "\"");
   if (HasData(io) && !IsQueryCode(code)) {
     ts->Put(code, name, Datum::FromBuffer(io), true);
     Keep(io);
@@ -255,8 +255,8 @@ int32_t Host::Answer(int32_t instance, int32_t code, const std::string& name, Ho
     Reply(io, entry->datum);
     return 0;
   }
-  if (code >= 0x40000 && code < 0x50000) return Unanswered("unknown variable \"" + Cp1252ToUtf8(name) + "\"");
-  return Unanswered(std::string("code ") + CodeName(code) + " for \"" + Cp1252ToUtf8(name) + "\"");
+  if (code >= 0x40000 && code < 0x50000) return Unanswered("unknown variable \"" + sis::AnsiToUtf8(name) + "\"");
+  return Unanswered(std::string("code ") + CodeName(code) + " for \"" + sis::AnsiToUtf8(name) + "\"");
 }
 
 int32_t Host::AnswerVariable(Trimset& ts, int32_t instance, int32_t code, const std::string& name, HostBuffer& io) {
@@ -292,12 +292,12 @@ int32_t Host::AnswerVariable(Trimset& ts, int32_t instance, int32_t code, const 
         Reply(io, e->datum);
         return 0;
       }
-      notes_.push_back(std::string("host: ") + CodeName(code) + " on " + Cp1252ToUtf8(name));
+      notes_.push_back(std::string("host: ") + CodeName(code) + " on " + sis::AnsiToUtf8(name));
       return 0;
     case c::kWriteValue: {
       const Datum d = Datum::FromBuffer(io);
       if (!var.Assign(d)) {
-        return Unanswered(Describe(d) + " does not fit " + KindName(var.kind) + " variable " + Cp1252ToUtf8(name));
+        return Unanswered(Describe(d) + " does not fit " + KindName(var.kind) + " variable " + sis::AnsiToUtf8(name));
       }
       var.present = 1;
       Keep(io);
@@ -332,7 +332,7 @@ int32_t Host::AnswerVariable(Trimset& ts, int32_t instance, int32_t code, const 
     Reply(io, entry->datum);
     return 0;
   }
-  return Unanswered(std::string("code ") + CodeName(code) + " for \"" + Cp1252ToUtf8(name) + "\"");
+  return Unanswered(std::string("code ") + CodeName(code) + " for \"" + sis::AnsiToUtf8(name) + "\"");
 }
 
 }  // namespace sis::host

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
+#include <sys/stat.h>
 
-#include "sis/host/text1252.h"
+#include "sis/platform/library_file.h"
+
+#include "sis/platform/text.h"
 
 namespace sis::host {
 namespace {
 
 Host* g_current = nullptr;
 
-std::string Quote(const std::string& cp1252) { return "\"" + Cp1252ToUtf8(cp1252) + "\""; }
+std::string Quote(const std::string& cp1252) { return "\"" + sis::AnsiToUtf8(cp1252) + "\""; }
 
 std::string Hex(int32_t v) {
   char tmp[16];
@@ -55,6 +59,18 @@ std::vector<int32_t> Host::Instances() const {
 bool Host::Load(const std::string& dir, const PluginEntry& entry, std::string* error) {
   if (Plugin(entry.name) != nullptr) return true;
   std::string why;
+  // The French satellite the handshake will load: a damaged one would crash
+  // the loader inside the plug-in, so it is bad input like a damaged plug-in.
+  const bool french = options_.language == 1036;
+  const std::string satellite = dir + "/" + entry.name + "FRA.so";
+  struct stat st {};
+  const bool hasSatellite = french && stat(satellite.c_str(), &st) == 0;
+  if (hasSatellite && !sis::CheckLibraryFile(satellite, why)) {
+    why = "cannot load " + satellite + ": " + why;
+    trace_.Add("host: " + why);
+    if (error) *error = why;
+    return false;
+  }
   auto p = LoadedPlugin::Open(dir + "/" + entry.name + ".so", &why);
   if (!p) {
     trace_.Add("host: " + why);
@@ -93,7 +109,39 @@ bool Host::Load(const std::string& dir, const PluginEntry& entry, std::string* e
   trace_.Add(Indent() + "< " + entry.name + " " + hsName + " " +
              (lp->handshakeDone ? "{8, version " + Hex(lp->version) + ", language " + std::to_string(lp->language) + "}"
                                 : "bad reply (count " + std::to_string(record.count) + ")"));
+  if (french && lp->handshakeDone && lp->language != 1036) {
+    Warn(entry.name + (hasSatellite ? ": French satellite " + satellite + " refused (damaged, or not this plug-in's)"
+                                    : ": no French satellite " + satellite) +
+         "; its texts stay in English");
+  }
   return true;
+}
+
+void Host::Warn(const std::string& warning) {
+  warnings_.push_back(warning);
+  trace_.Add("host: warning: " + warning);
+  if (options_.warnings != nullptr) *options_.warnings << "trialhost: warning: " << warning << '\n';
+}
+
+bool Host::Refuse(const std::string& why) {
+  lastError_ = why;
+  trace_.Add(Indent() + "host: " + why);
+  return false;
+}
+
+LoadedPlugin* Host::Callable(std::string_view plugin, const std::string& exportName) {
+  LoadedPlugin* p = Plugin(plugin);
+  if (p == nullptr) return Refuse("no plug-in " + std::string(plugin) + " for " + exportName), nullptr;
+  if (exportName == p->entry.HandshakeExport())
+    return Refuse(p->entry.name + " " + exportName + " is the handshake, not a verb"), nullptr;
+  if (frames_.size() >= options_.callDepthLimit) {
+    return Refuse("exports nested " + std::to_string(frames_.size()) + " deep, the limit: " + p->entry.name + " " +
+                  exportName + " not called"),
+           nullptr;
+  }
+  if (p->Symbol(exportName) == nullptr) return Refuse(p->entry.name + " has no export " + exportName), nullptr;
+  lastError_.clear();
+  return p;
 }
 
 bool Host::LoadAll(const std::string& dir, std::string* error) {
@@ -137,16 +185,9 @@ std::string Host::Indent() const { return std::string(frames_.size() * 2, ' '); 
 std::string Host::TopPlugin() const { return frames_.empty() ? std::string() : frames_.back().plugin->entry.name; }
 
 bool Host::Call(std::string_view plugin, const std::string& exportName, int32_t instance, const std::string& name) {
-  LoadedPlugin* p = Plugin(plugin);
-  if (p == nullptr) {
-    trace_.Add(Indent() + "host: no plug-in " + std::string(plugin) + " for " + exportName);
-    return false;
-  }
+  LoadedPlugin* p = Callable(plugin, exportName);
+  if (p == nullptr) return false;
   auto fn = reinterpret_cast<VerbFn>(p->Symbol(exportName));
-  if (fn == nullptr) {
-    trace_.Add(Indent() + "host: " + p->entry.name + " has no export " + exportName);
-    return false;
-  }
   trace_.Add(Indent() + "> " + p->entry.name + " " + exportName + "(" + std::to_string(instance) + ", " + Quote(name) + ")");
   Enter(p, exportName);
   fn(instance, name.c_str());
@@ -158,12 +199,9 @@ bool Host::Call(std::string_view plugin, const std::string& exportName, int32_t 
 
 bool Host::CallText(std::string_view plugin, const std::string& exportName, int32_t instance, int32_t a, int32_t b,
                     int32_t c, std::string& text) {
-  LoadedPlugin* p = Plugin(plugin);
-  auto fn = p ? reinterpret_cast<TextExportFn>(p->Symbol(exportName)) : nullptr;
-  if (fn == nullptr) {
-    trace_.Add(Indent() + "host: no text export " + std::string(plugin) + " " + exportName);
-    return false;
-  }
+  LoadedPlugin* p = Callable(plugin, exportName);
+  if (p == nullptr) return false;
+  auto fn = reinterpret_cast<TextExportFn>(p->Symbol(exportName));
   trace_.Add(Indent() + "> " + p->entry.name + " " + exportName + "(" + std::to_string(instance) + ", " +
              std::to_string(a) + ", " + std::to_string(b) + ", " + std::to_string(c) + ")");
   Enter(p, exportName);
@@ -280,10 +318,16 @@ void Host::Disconnect(int32_t instance) {
     Call(e.name, e.Verb("DEC"), instance, e.open.empty() ? std::string() : e.open.front());
 }
 
-void Host::Advance(int32_t milliseconds) {
-  if (milliseconds <= 0) return;
+bool Host::Advance(int32_t milliseconds) {
+  if (milliseconds <= 0) return true;
   const int64_t end = static_cast<int64_t>(clock_) + milliseconds;
   const int64_t period = std::max<int32_t>(options_.timerPeriod, 1);
+  const int64_t periods = end / period - clock_ / period;
+  if (periods > static_cast<int64_t>(options_.timerLimit)) {
+    return Refuse("advance of " + std::to_string(milliseconds) + " ms refused: " + std::to_string(periods) +
+                  " timer periods of " + std::to_string(period) + " ms, more than the " +
+                  std::to_string(options_.timerLimit) + " one advance may cover");
+  }
   for (int64_t tick = (clock_ / period + 1) * period; tick <= end; tick += period) {
     clock_ = static_cast<int32_t>(tick);
     for (const auto& [instance, ts] : trimsets_) {
@@ -297,6 +341,7 @@ void Host::Advance(int32_t milliseconds) {
     }
   }
   clock_ = static_cast<int32_t>(end);
+  return true;
 }
 
 void Host::FailTransmission(int32_t instance, const std::string& variable, const std::string& text) {
@@ -442,6 +487,7 @@ int32_t Host::Dispatch(int32_t instance, int32_t code, const char* name, HostBuf
              Quote(rec.name) + ") " + Describe(rec.in) + " -> " + std::to_string(rec.result) + " " + Describe(rec.out));
   for (const auto& note : notes_) trace_.Add(Indent() + "    " + note);
   notes_.clear();
+  if (!options_.recordCalls) return rec.result;
   calls_.push_back(std::move(rec));
   return calls_.back().result;
 }

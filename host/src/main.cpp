@@ -1,6 +1,7 @@
 // trialhost: loads the plug-ins a Trimset names and drives them as the
 // Dravix host would, for trials. Exit codes: 0 good, 1 a save was vetoed or an
-// expectation failed, 2 bad input.
+// expectation failed, 2 bad input, 3 the host crashed under a sanitizer (its
+// report is on stderr). A crash never exits with a verdict's code.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -9,6 +10,14 @@
 #include "sis/host/scenario.h"
 #include "sis/host/session_report.h"
 #include "sis/host/trimset_json.h"
+
+#include "scenario_steps.h"
+
+// In the sanitizer build a report ends the process with 3, not the default 1
+// that would read as "vetoed". ASAN_OPTIONS / UBSAN_OPTIONS given by the
+// caller still take precedence.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() { return "exitcode=3"; }
+extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_default_options() { return "exitcode=3"; }
 
 namespace {
 
@@ -44,6 +53,8 @@ int CheckOrSave(const std::string& path, const std::string* outPath, const Commo
   HostOptions options;
   options.language = c.lang == "fr" ? 1036 : 1033;
   options.failure = c.unanswered;
+  options.recordCalls = false;  // the report needs what the plug-ins showed, not every call
+  options.warnings = &std::cerr;
   Host host(options);
   if (c.trace) host.GetTrace().Echo(&std::cout);
   const int32_t instance = ts->instance;
@@ -63,7 +74,7 @@ int CheckOrSave(const std::string& path, const std::string* outPath, const Commo
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
   CLI::App app{"Trial host for the Dravix plug-ins"};
   app.require_subcommand(1);
 
@@ -101,8 +112,17 @@ int main(int argc, char** argv) {
   settings.pluginDir = runOpts.pluginDir;
   if (run->count("--lang") != 0) settings.language = runOpts.lang == "fr" ? 1036 : 1033;
   settings.trace = runOpts.trace;
+  settings.warnings = &std::cerr;
   if (runOpts.unansweredOption->count() != 0) settings.failure = runOpts.unanswered;
   const int rc = runner.Run(settings, std::cout, error);
   if (rc == 2) return Fail(error);
   return rc;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {  // never an abort: whatever input caused it is bad input
+    return Fail(e.what());
+  }
 }

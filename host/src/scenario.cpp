@@ -7,8 +7,9 @@
 #include <climits>
 #include <map>
 
-#include "sis/host/text1252.h"
-#include "sis/host/trimset_json.h"
+#include "sis/platform/text.h"
+#include "json_input.h"
+#include "scenario_steps.h"
 
 namespace sis::host {
 
@@ -33,7 +34,7 @@ std::string Resolve(const std::string& baseDir, const std::string& path) {
 bool ParseLanguage(const json& j, int32_t& language, std::string& error) {
   if (j == "en") language = 1033;
   else if (j == "fr") language = 1036;
-  else return (error = "lang: expected \"en\" or \"fr\", got " + j.dump(), false);
+  else return (error = "lang: expected \"en\" or \"fr\", got " + Excerpt(j), false);
   return true;
 }
 
@@ -79,6 +80,21 @@ bool KnownPlugin(const Trimset& ts, const std::string& plugin, const std::string
   return false;
 }
 
+// True when an expectation on the trace ("trace", "absent") is among the
+// steps, also inside a window's actions.
+bool LooksAtTrace(const json& j) {
+  if (j.is_object()) {
+    if (j.contains("do") && j["do"] == "expect" && (j.contains("trace") || j.contains("absent"))) return true;
+    for (const auto& item : j) if (LooksAtTrace(item)) return true;
+  } else if (j.is_array()) {
+    for (const auto& item : j) if (LooksAtTrace(item)) return true;
+  }
+  return false;
+}
+
+// Trace lines an expectation can look back on.
+constexpr size_t kTraceWindow = 100000;
+
 }  // namespace
 
 bool OnlyStepKeys(const json& step, const std::vector<std::string>& allowed, const std::string& where,
@@ -86,7 +102,7 @@ bool OnlyStepKeys(const json& step, const std::vector<std::string>& allowed, con
   for (auto it = step.begin(); it != step.end(); ++it) {
     const std::string& k = it.key();
     if (k == "do" || k == "instance" || std::find(allowed.begin(), allowed.end(), k) != allowed.end()) continue;
-    error = (where.empty() ? "" : where + ": ") + "unknown key \"" + k + "\"";
+    error = (where.empty() ? "" : where + ": ") + "unknown key \"" + ExcerptKey(k) + "\"";
     return false;
   }
   return true;
@@ -100,7 +116,47 @@ std::string DefaultPluginDir() {
   return IsDir(dir + "/plugins") ? dir + "/plugins" : dir;
 }
 
-bool ScenarioRunner::Load(const std::string& path, std::string& error) {
+struct ScenarioRunner::Impl {
+  bool Load(const std::string& path, std::string& error);
+  bool Parse(const json& scenario, const std::string& baseDir, std::string& error);
+  int Run(const RunSettings& settings, std::ostream& out, std::string& error);
+  bool Step(Host& host, const json& step, size_t index, bool dry, std::ostream& out, std::string& error);
+  bool Expect(Host& host, const json& step, size_t index, std::ostream& out, std::string& error, bool dry);
+
+  json trimset_;
+  json steps_;
+  std::string pluginDir_;
+  int32_t language_ = 1033;
+  int32_t timerPeriod_ = 100;
+  int32_t unanswered_ = 1;
+  ScenarioExtension* extension_ = nullptr;
+  std::unique_ptr<Host> host_;
+  size_t cursor_ = 0;       // trace line after the last one an expectation matched
+  size_t windowStart_ = 0;  // trace line where the steps since the last expectation began
+  int failures_ = 0;
+  bool traceExpected_ = false;  // some expectation (maybe nested) looks at the trace
+};
+
+ScenarioRunner::ScenarioRunner() : impl_(std::make_unique<Impl>()) {}
+
+ScenarioRunner::~ScenarioRunner() = default;
+
+bool ScenarioRunner::Load(const std::string& path, std::string& error) { return impl_->Load(path, error); }
+
+bool ScenarioRunner::LoadText(std::string_view text, const std::string& baseDir, std::string& error) {
+  json j;
+  return ParseJsonText(text, j, error) && impl_->Parse(j, baseDir, error);
+}
+
+void ScenarioRunner::SetExtension(ScenarioExtension* extension) { impl_->extension_ = extension; }
+
+int ScenarioRunner::Run(const RunSettings& settings, std::ostream& out, std::string& error) {
+  return impl_->Run(settings, out, error);
+}
+
+Host* ScenarioRunner::LastHost() { return impl_->host_.get(); }
+
+bool ScenarioRunner::Impl::Load(const std::string& path, std::string& error) {
   json j;
   if (!ReadJsonFile(path, j, error)) return false;
   if (!Parse(j, DirOf(path), error)) {
@@ -110,12 +166,12 @@ bool ScenarioRunner::Load(const std::string& path, std::string& error) {
   return true;
 }
 
-bool ScenarioRunner::Parse(const json& j, const std::string& baseDir, std::string& error) {
+bool ScenarioRunner::Impl::Parse(const json& j, const std::string& baseDir, std::string& error) {
   if (!j.is_object()) return (error = "expected an object", false);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     if (k != "trimset" && k != "plugins" && k != "lang" && k != "timerPeriod" && k != "unanswered" && k != "steps")
-      return (error = "unknown key \"" + k + "\"", false);
+      return (error = "unknown key \"" + ExcerptKey(k) + "\"", false);
   }
   if (!j.contains("trimset")) return (error = "a scenario needs a \"trimset\"", false);
   if (j["trimset"].is_string()) {
@@ -135,6 +191,7 @@ bool ScenarioRunner::Parse(const json& j, const std::string& baseDir, std::strin
   if (j.contains("unanswered") && !ParseInt32(j["unanswered"], "unanswered", unanswered_, error)) return false;
   steps_ = j.value("steps", json::array());
   if (!steps_.is_array()) return (error = "steps: expected a list", false);
+  traceExpected_ = LooksAtTrace(steps_);
   // Check every step before anything runs, against a host that has the Trimset.
   Host dry;
   dry.Attach(std::make_unique<Trimset>(std::move(check)));
@@ -144,11 +201,13 @@ bool ScenarioRunner::Parse(const json& j, const std::string& baseDir, std::strin
   return true;
 }
 
-int ScenarioRunner::Run(const RunSettings& settings, std::ostream& out, std::string& error) {
+int ScenarioRunner::Impl::Run(const RunSettings& settings, std::ostream& out, std::string& error) {
   HostOptions options;
   options.language = settings.language != 0 ? settings.language : language_;
   options.timerPeriod = timerPeriod_;
   options.failure = settings.failure ? *settings.failure : unanswered_;
+  options.recordCalls = false;  // expectations look at the trace, the Trimset and the machine only
+  options.warnings = settings.warnings;
   host_.reset();  // the previous run's plug-ins end first
   host_ = std::make_unique<Host>(options);
   if (settings.trace) host_->GetTrace().Echo(&out);
@@ -173,6 +232,13 @@ int ScenarioRunner::Run(const RunSettings& settings, std::ostream& out, std::str
       ++failures_;
       out << "FAIL " << why << '\n';
     }
+    // The trace keeps only what expectations still look at: nothing when the
+    // scenario has none on the trace, else the lines since the last match,
+    // at most kTraceWindow of them.
+    Trace& t = host_->GetTrace();
+    size_t keep = traceExpected_ ? std::min(cursor_, windowStart_) : t.Size();
+    if (t.Size() - std::min(keep, t.Size()) > kTraceWindow) keep = t.Size() - kTraceWindow;
+    t.Forget(keep);
   }
   if (extension_ != nullptr) {
     for (const auto& fault : extension_->Finished(*host_)) {
@@ -184,7 +250,7 @@ int ScenarioRunner::Run(const RunSettings& settings, std::ostream& out, std::str
   return failures_ == 0 ? 0 : 1;
 }
 
-bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, std::ostream& out, std::string& error) {
+bool ScenarioRunner::Impl::Step(Host& host, const json& step, size_t index, bool dry, std::ostream& out, std::string& error) {
   if (!step.is_object() || !step.contains("do") || !step["do"].is_string())
     return (error = "steps[" + std::to_string(index) + "]: expected {\"do\": ...}", false);
   const std::string what = step["do"].get<std::string>();
@@ -237,9 +303,9 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
     if (step.contains("verb") && !ParseText(step["verb"], where + ".verb", verb, error)) return false;
     Action* a = ts->FindAction(action);
     if (a == nullptr || ts->Plugin(a->plugin) == nullptr)
-      return (error = where + ": no plug-in action \"" + Cp1252ToUtf8(action) + "\" in the Trimset", false);
+      return (error = where + ": no plug-in action \"" + sis::AnsiToUtf8(action) + "\" in the Trimset", false);
     if (dry) return true;
-    if (!host.Begin(instance, action, verb)) return (error = where + ": the begin verb is missing", false);
+    if (!host.Begin(instance, action, verb)) return (error = where + ": " + host.LastError(), false);
     return true;
   }
   if (what == "call") {
@@ -249,8 +315,7 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
       return false;
     if (step.contains("name") && !ParseText(step["name"], where + ".name", name, error)) return false;
     if (dry) return true;
-    if (!host.Call(plugin, exportName, instance, name))
-      return (error = where + ": " + plugin + " has no export " + exportName, false);
+    if (!host.Call(plugin, exportName, instance, name)) return (error = where + ": " + host.LastError(), false);
     return true;
   }
   if (what == "text") {
@@ -270,10 +335,10 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
     if (dry) return true;
     std::string text;
     if (!host.CallText(plugin, exportName, instance, args[0], args[1], args[2], text))
-      return (error = where + ": " + plugin + " " + exportName + " gave no text", false);
+      return (error = where + ": " + (host.LastError().empty() ? plugin + " " + exportName + " gave no text" : host.LastError()), false);
     if (check && text != expect) {
-      error = where + ": " + exportName + "\n  - expected: \"" + Cp1252ToUtf8(expect) + "\"\n  + actual:   \"" +
-              Cp1252ToUtf8(text) + "\"";
+      error = where + ": " + exportName + "\n  - expected: \"" + sis::AnsiToUtf8(expect) + "\"\n  + actual:   \"" +
+              sis::AnsiToUtf8(text) + "\"";
       return false;
     }
     return true;
@@ -282,7 +347,7 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
     std::string name;
     if (!GetText(step, "name", where, name, error) || !Need(step, "value", where, error)) return false;
     const Variable* var = ts->Find(name);
-    if (var == nullptr) return (error = where + ": no variable \"" + Cp1252ToUtf8(name) + "\"", false);
+    if (var == nullptr) return (error = where + ": no variable \"" + sis::AnsiToUtf8(name) + "\"", false);
     Variable value = *var;
     if (!ParseValue(step["value"], var->kind, where + ".value", value, error)) return false;
     if (dry) return true;
@@ -292,8 +357,15 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
   if (what == "advance") {
     int32_t ms = 0;
     if (!Need(step, "ms", where, error) || !ParseInt32(step["ms"], where + ".ms", ms, error)) return false;
+    const int64_t periods = ms / std::max<int32_t>(timerPeriod_, 1);
+    if (periods > static_cast<int64_t>(host.Options().timerLimit)) {
+      return (error = where + ".ms: " + std::to_string(ms) + " ms is " + std::to_string(periods) + " timer periods of " +
+                      std::to_string(timerPeriod_) + " ms, more than the " +
+                      std::to_string(host.Options().timerLimit) + " one advance may cover",
+              false);
+    }
     if (dry) return true;
-    host.Advance(ms);
+    if (!host.Advance(ms)) return (error = where + ": " + host.LastError(), false);
     return true;
   }
   if (what == "fail_transmission") {
@@ -353,7 +425,7 @@ bool ScenarioRunner::Step(Host& host, const json& step, size_t index, bool dry, 
   return (error = where + ": unknown step", false);
 }
 
-bool ScenarioRunner::Expect(Host& host, const json& step, size_t index, std::ostream& out, std::string& error,
+bool ScenarioRunner::Impl::Expect(Host& host, const json& step, size_t index, std::ostream& out, std::string& error,
                             bool dry) {
   const std::string where = "step " + std::to_string(index + 1) + " (expect)";
   int32_t instance = host.Instances().empty() ? 1 : host.Instances().front();
@@ -374,9 +446,9 @@ bool ScenarioRunner::Expect(Host& host, const json& step, size_t index, std::ost
       std::string name;
       if (!ParseText(json(it.key()), where + ".values", name, error)) return false;
       const Variable* var = ts ? ts->Find(name) : nullptr;
-      if (var == nullptr) return (error = where + ".values: no variable \"" + it.key() + "\"", false);
+      if (var == nullptr) return (error = where + ".values: no variable \"" + ExcerptKey(it.key()) + "\"", false);
       Variable expected = *var;
-      if (!ParseValue(it.value(), var->kind, where + ".values." + it.key(), expected, error)) return false;
+      if (!ParseValue(it.value(), var->kind, where + ".values." + ExcerptKey(it.key()), expected, error)) return false;
       values.emplace_back(name, expected);
     }
   }
@@ -390,8 +462,10 @@ bool ScenarioRunner::Expect(Host& host, const json& step, size_t index, std::ost
   for (const auto& line : trace) {
     const size_t found = t.Find(line, at);
     if (found == Trace::npos) {
-      std::string p = "trace: not found in order: \"" + line + "\"\n  trace since the last match:\n";
-      for (size_t i = at; i < t.Size(); ++i) p += "    " + t.Lines()[i] + "\n";
+      std::string p = "trace: not found in order: \"" + line + "\"\n  trace since the last match" +
+                      (at < t.First() ? " (only its last " + std::to_string(kTraceWindow) + " lines are kept)" : "") +
+                      ":\n";
+      for (size_t i = std::max(at, t.First()); i < t.Size(); ++i) p += "    " + t.Line(i) + "\n";
       problems.push_back(p);
       break;
     }
@@ -399,12 +473,12 @@ bool ScenarioRunner::Expect(Host& host, const json& step, size_t index, std::ost
   }
   for (const auto& line : absent) {
     const size_t found = t.Find(line, windowStart_);
-    if (found != Trace::npos) problems.push_back("trace: unexpected line: " + t.Lines()[found]);
+    if (found != Trace::npos) problems.push_back("trace: unexpected line: " + t.Line(found));
   }
   for (const auto& [name, expected] : values) {
     const Variable* actual = ts->Find(name);
     if (actual->Value() != expected.Value()) {
-      problems.push_back("value of " + Cp1252ToUtf8(name) + "\n  - expected: " + ValueToJson(expected).begin()->dump() +
+      problems.push_back("value of " + sis::AnsiToUtf8(name) + "\n  - expected: " + ValueToJson(expected).begin()->dump() +
                          "\n  + actual:   " + ValueToJson(*actual).begin()->dump());
     }
   }
@@ -415,7 +489,7 @@ bool ScenarioRunner::Expect(Host& host, const json& step, size_t index, std::ost
   if (step.contains("transmitted")) {
     std::vector<std::string> actual;
     for (const auto& tr : host.Transmissions())
-      if (tr.instance == instance && tr.value == -1) actual.push_back(Cp1252ToUtf8(tr.variable));
+      if (tr.instance == instance && tr.value == -1) actual.push_back(sis::AnsiToUtf8(tr.variable));
     if (actual != transmitted)
       problems.push_back("transmitted\n  - expected: " + json(transmitted).dump() + "\n  + actual:   " + json(actual).dump());
   }

@@ -70,10 +70,10 @@ bool ScriptedUi::Take(UiAnswer::Kind kind, const std::string& what, UiAnswer& an
   return false;
 }
 
-void ScriptedUi::RunHostSteps(const std::vector<nlohmann::json>& steps, const std::string& what) {
-  for (const nlohmann::json& step : steps) {
+void ScriptedUi::RunHostSteps(const std::vector<std::string>& steps, const std::string& what) {
+  for (const std::string& step : steps) {
     std::string error;
-    if (!runStep_ || !runStep_(step, error)) Fault("in " + what + ": " + (error.empty() ? step.dump() : error));
+    if (!runStep_ || !runStep_(step, error)) Fault("in " + what + ": " + (error.empty() ? step : error));
   }
 }
 
@@ -112,17 +112,16 @@ int ScriptedUi::RunModal(sis::Dialog& dialog) {
   if (!answer.expect.empty() && title.find(answer.expect) == std::string::npos && answer.expect != std::to_string(id))
     Fault(what + " is not \"" + answer.expect + "\"");
   for (size_t i = 0; i < answer.actions.size(); ++i) {
-    const nlohmann::json& act = answer.actions[i];
+    const std::string& word = answer.actions[i];
     if (dialog.IsEnded()) {
-      Fault(what + " ended before " + act.dump());
+      Fault(what + " ended before " + (word.starts_with("{") ? word : "\"" + word + "\""));
       break;
     }
-    if (act.is_object()) {  // a host event while the dialog is shown
+    if (word.starts_with("{")) {  // a host event while the dialog is shown
       std::string error;
-      if (!runStep_ || !runStep_(act, error)) Fault("in " + what + ": " + (error.empty() ? act.dump() : error));
+      if (!runStep_ || !runStep_(word, error)) Fault("in " + what + ": " + (error.empty() ? word : error));
       continue;
     }
-    const std::string word = act.is_string() ? act.get<std::string>() : act.dump();
     Note(word);
     if (word == "ok") {
       dialog.OnOK();

@@ -1,7 +1,8 @@
 #include "sis/host/session_report.h"
 
-#include "sis/host/text1252.h"
-#include "sis/host/trimset_json.h"
+#include "sis/platform/text.h"
+#include "json_input.h"
+#include "scenario_steps.h"
 
 namespace sis::host {
 namespace {
@@ -36,7 +37,7 @@ bool SessionReport::Check(int32_t instance, std::ostream& out) {
   host_.Open(instance);
   for (const PluginEntry& entry : ts->plugins) {
     out << entry.name;
-    for (const auto& table : entry.open) out << ' ' << Cp1252ToUtf8(table);
+    for (const auto& table : entry.open) out << ' ' << sis::AnsiToUtf8(table);
     out << '\n';
     for (const auto& report : ui_.Reports()) {
       if (report.plugin != entry.name || !report.visible) continue;
@@ -68,7 +69,12 @@ bool SessionReport::Check(int32_t instance, std::ostream& out) {
 void UiScenario::Started(Host& host, StepRunner runStep) {
   ui_ = std::make_unique<ScriptedUi>(host, true);
   ui_->SetFaultHandler([](const std::string&) {});  // reported with the scenario's failures
-  ui_->SetStepRunner(std::move(runStep));
+  // The window scripts hold steps as JSON text, read back here.
+  ui_->SetStepRunner([runStep = std::move(runStep)](const std::string& text, std::string& error) {
+    const nlohmann::json step = nlohmann::json::parse(text, nullptr, false);
+    if (step.is_discarded()) return (error = "not a step: " + text, false);
+    return runStep(step, error);
+  });
 }
 
 bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const StepRunner& nested, std::string& error) {
@@ -99,9 +105,9 @@ bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const St
       return (error = "needs \"actions\": a list of control actions, \"ok\", \"cancel\" or host steps", false);
     for (const auto& a : step["actions"]) {
       if (!a.is_string() && !(a.is_object() && a.contains("do")))
-        return (error = "actions: " + a.dump() + " is neither a control action nor a step", false);
+        return (error = "actions: " + Excerpt(a) + " is neither a control action nor a step", false);
       if (a.is_object() && dry && !nested(a, error)) return (error = "actions: " + error, false);
-      answer.actions.push_back(a);
+      answer.actions.push_back(a.is_string() ? a.get<std::string>() : a.dump());
     }
   } else {
     answer.kind = UiAnswer::Kind::File;
@@ -114,9 +120,9 @@ bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const St
   if (what != "dialog" && step.contains("actions")) {
     if (!step["actions"].is_array()) return (error = "actions: expected a list of host steps", false);
     for (const auto& a : step["actions"]) {
-      if (!a.is_object() || !a.contains("do")) return (error = "actions: " + a.dump() + " is not a host step", false);
+      if (!a.is_object() || !a.contains("do")) return (error = "actions: " + Excerpt(a) + " is not a host step", false);
       if (dry && !nested(a, error)) return (error = "actions: " + error, false);
-      answer.actions.push_back(a);
+      answer.actions.push_back(a.dump());
     }
   }
   if (!dry && ui_) ui_->Push(std::move(answer));

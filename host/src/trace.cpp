@@ -1,5 +1,7 @@
 #include "sis/host/trace.h"
 
+#include <algorithm>
+
 namespace sis::host {
 
 void Trace::Add(std::string line) {
@@ -7,9 +9,16 @@ void Trace::Add(std::string line) {
   lines_.push_back(std::move(line));
 }
 
+void Trace::Forget(size_t index) {
+  while (first_ < index && !lines_.empty()) {
+    lines_.pop_front();
+    ++first_;
+  }
+}
+
 size_t Trace::Find(std::string_view text, size_t from) const {
-  for (size_t i = from; i < lines_.size(); ++i)
-    if (lines_[i].find(text) != std::string::npos) return i;
+  for (size_t i = std::max(from, first_); i < Size(); ++i)
+    if (Line(i).find(text) != std::string::npos) return i;
   return npos;
 }
 
@@ -35,8 +44,8 @@ bool Trace::InOrder(const std::vector<std::string>& texts, size_t from, size_t* 
 
 std::string Trace::Text(size_t from) const {
   std::string out;
-  for (size_t i = from; i < lines_.size(); ++i) {
-    out += lines_[i];
+  for (size_t i = std::max(from, first_); i < Size(); ++i) {
+    out += Line(i);
     out += '\n';
   }
   return out;

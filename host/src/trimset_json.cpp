@@ -1,14 +1,22 @@
 #include "sis/host/trimset_json.h"
 
+#include "json_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 
-#include "sis/host/text1252.h"
+#include "sis/platform/text.h"
 
 namespace sis::host {
 
@@ -27,7 +35,7 @@ bool OnlyKeys(const json& j, std::initializer_list<const char*> allowed, const s
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool ok = false;
     for (const char* a : allowed) ok = ok || it.key() == a;
-    if (!ok) return Fail(error, where, "unknown key \"" + it.key() + "\"");
+    if (!ok) return Fail(error, where, "unknown key \"" + ExcerptKey(it.key()) + "\"");
   }
   return true;
 }
@@ -53,7 +61,7 @@ bool ParseWords(const json& j, const std::string& where, std::vector<uint16_t>& 
     int64_t v = 0;
     if (!Lazy([&](const std::string& w) { return ParseInt(j[i], -32768, 0xFFFF, w, v, error); },
               [&] { return At(where, i); })) {
-      if (error.find("does not fit") != std::string::npos) error = At(where, i) + ": " + j[i].dump() + " does not fit a 16-bit word";
+      if (error.find("does not fit") != std::string::npos) error = At(where, i) + ": " + Excerpt(j[i]) + " does not fit a 16-bit word";
       return false;
     }
     out.push_back(static_cast<uint16_t>(v));
@@ -125,7 +133,7 @@ json DatumToJson(const Datum& d) {
   if (d.Empty()) return json{{"none", true}};
   if (d.IsInt()) return d.AsInt();
   std::string text;
-  if (d.AsText(text) && std::memchr(text.data(), 0, text.size()) == nullptr) return json{{"text", Cp1252ToUtf8(text)}};
+  if (d.AsText(text) && std::memchr(text.data(), 0, text.size()) == nullptr) return json{{"text", sis::AnsiToUtf8(text)}};
   std::vector<uint16_t> w;
   if (d.AsWords(w)) return json{{"table", WordsJson(w.data(), w.data() + w.size())}};
   json bytes = json::array();
@@ -142,7 +150,7 @@ bool ParseInt(const json& j, int64_t lo, int64_t hi, const std::string& where, i
   if (j.is_number_integer()) {
     v = j.get<int64_t>();
   } else if (j.is_number_unsigned()) {
-    if (j.get<uint64_t>() > static_cast<uint64_t>(hi)) return Fail(error, where, j.dump() + " does not fit");
+    if (j.get<uint64_t>() > static_cast<uint64_t>(hi)) return Fail(error, where, Excerpt(j) + " does not fit");
     v = static_cast<int64_t>(j.get<uint64_t>());
   } else if (j.is_string()) {
     const std::string s = j.get<std::string>();
@@ -154,20 +162,20 @@ bool ParseInt(const json& j, int64_t lo, int64_t hi, const std::string& where, i
       base = 16;
       pos += 2;
     }
-    if (pos >= s.size() || s.size() - pos > 16) return Fail(error, where, "\"" + s + "\" is not a number");
+    if (pos >= s.size() || s.size() - pos > 16) return Fail(error, where, Excerpt(j) + " is not a number");
     uint64_t u = 0;
     for (; pos < s.size(); ++pos) {
       const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[pos])));
       int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 99;
-      if (digit >= base) return Fail(error, where, "\"" + s + "\" is not a number");
+      if (digit >= base) return Fail(error, where, Excerpt(j) + " is not a number");
       u = u * base + digit;
     }
-    if (u > (1ull << 40)) return Fail(error, where, "\"" + s + "\" does not fit");
+    if (u > (1ull << 40)) return Fail(error, where, Excerpt(j) + " does not fit");
     v = neg ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
   } else {
-    return Fail(error, where, "expected a number, got " + j.dump());
+    return Fail(error, where, "expected a number, got " + Excerpt(j));
   }
-  if (v < lo || v > hi) return Fail(error, where, j.dump() + " does not fit");
+  if (v < lo || v > hi) return Fail(error, where, Excerpt(j) + " does not fit");
   out = v;
   return true;
 }
@@ -183,8 +191,8 @@ bool ParseInt32(const json& j, const std::string& where, int32_t& out, std::stri
 }
 
 bool ParseText(const json& j, const std::string& where, std::string& out, std::string& error) {
-  if (!j.is_string()) return Fail(error, where, "expected a text, got " + j.dump());
-  if (!Utf8ToCp1252(j.get<std::string>(), out)) return Fail(error, where, j.dump() + " does not fit Windows-1252");
+  if (!j.is_string()) return Fail(error, where, "expected a text, got " + Excerpt(j));
+  if (!sis::Utf8ToAnsiStrict(j.get<std::string>(), out)) return Fail(error, where, Excerpt(j) + " does not fit Windows-1252");
   return true;
 }
 
@@ -247,6 +255,13 @@ bool ParseDatum(const json& j, const std::string& where, Datum& out, std::string
   if (j.contains("count")) {
     int32_t c = 0;
     if (!ParseInt32(j["count"], Dot(where, "count"), c, error)) return false;
+    // The plug-in reads `count` bytes (4 for -1) from what the host hands
+    // over: a count may say less than the bytes given, never more.
+    const size_t promised = c == -1 ? 4 : c > 0 ? static_cast<size_t>(c) : 0;
+    if (promised > out.bytes.size())
+      return Fail(error, Dot(where, "count"),
+                  std::to_string(c) + " promises " + std::to_string(promised) + " bytes, the reply holds " +
+                      std::to_string(out.bytes.size()));
     out.count = c;
   }
   return true;
@@ -293,7 +308,7 @@ bool ParseVariable(const json& j, const std::string& where, Variable& var, std::
   }
   if (j.contains("kind")) {
     if (!j["kind"].is_string() || !ParseKind(j["kind"].get<std::string>(), var.kind))
-      return Fail(error, Dot(where, "kind"), "expected value, words, longs, map or text, got " + j["kind"].dump());
+      return Fail(error, Dot(where, "kind"), "expected value, words, longs, map or text, got " + Excerpt(j["kind"]));
   }
   if (j.contains("value") && j.contains("table")) return Fail(error, where, "give \"value\" or \"table\", not both");
   if (j.contains("value")) {
@@ -363,11 +378,11 @@ bool ParsePlugin(const json& j, const std::string& where, PluginEntry& p, std::s
     const std::string ww = Dot(where, "watch");
     if (!w.is_object()) return Fail(error, ww, "expected {\"VERB\": [variable names]}");
     for (auto it = w.begin(); it != w.end(); ++it) {
-      if (!it.value().is_array()) return Fail(error, ww + "." + it.key(), "expected a list of variable names");
+      if (!it.value().is_array()) return Fail(error, ww + "." + ExcerptKey(it.key()), "expected a list of variable names");
       for (size_t i = 0; i < it.value().size(); ++i) {
         Watch watch;
         watch.verb = it.key();
-        if (!ParseText(it.value()[i], At(ww + "." + it.key(), i), watch.variable, error)) return false;
+        if (!ParseText(it.value()[i], At(ww + "." + ExcerptKey(it.key()), i), watch.variable, error)) return false;
         p.watches.push_back(watch);
       }
     }
@@ -378,7 +393,7 @@ bool ParsePlugin(const json& j, const std::string& where, PluginEntry& p, std::s
     for (auto it = t.begin(); it != t.end(); ++it) {
       const std::string style = it.value().is_string() ? it.value().get<std::string>() : "";
       if (style != "free" && style != "delete[]")
-        return Fail(error, Dot(where, "textExports") + "." + it.key(), "expected \"free\" or \"delete[]\"");
+        return Fail(error, Dot(where, "textExports") + "." + ExcerptKey(it.key()), "expected \"free\" or \"delete[]\"");
       p.textExports[it.key()] = style == "free" ? FreeStyle::Free : FreeStyle::DeleteArray;
     }
   }
@@ -400,7 +415,7 @@ bool ParseHost(const json& j, HostFacts& f, std::string& error) {
     if (!j["queries"].is_object()) return Fail(error, "host.queries", "expected {\"number\": answer}");
     for (auto it = j["queries"].begin(); it != j["queries"].end(); ++it) {
       int32_t n = 0, v = 0;
-      const std::string w = "host.queries." + it.key();
+      const std::string w = "host.queries." + ExcerptKey(it.key());
       if (!ParseInt32(json(it.key()), w, n, error) || !ParseInt32(it.value(), w, v, error)) return false;
       f.queries[n] = v;
     }
@@ -425,7 +440,7 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
     if (!j["constants"].is_object()) return Fail(error, "constants", "expected {\"NAME\": value}");
     for (auto it = j["constants"].begin(); it != j["constants"].end(); ++it) {
       int32_t v = 0;
-      if (!ParseInt32(it.value(), "constants." + it.key(), v, error)) return false;
+      if (!ParseInt32(it.value(), "constants." + ExcerptKey(it.key()), v, error)) return false;
       std::string name;
       if (!ParseText(json(it.key()), "constants", name, error)) return false;
       ts.SetConstant(name, v);
@@ -459,7 +474,7 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
       for (auto it = props.begin(); it != props.end(); ++it) {
         int32_t code = 0;
         Datum d;
-        if (!ParseInt32(json(it.key()), where, code, error) || !ParseDatum(it.value(), where + "." + it.key(), d, error))
+        if (!ParseInt32(json(it.key()), where, code, error) || !ParseDatum(it.value(), where + "." + ExcerptKey(it.key()), d, error))
           return false;
         ts.Put(code, ts.Variables()[i].name, std::move(d));
       }
@@ -544,33 +559,9 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
   return true;
 }
 
-bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, path, std::string("cannot read: ") + std::strerror(errno));
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  try {
-    out = json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    std::string what = e.what();
-    const size_t at = what.find("parse error");
-    return Fail(error, path, "JSON " + (at == std::string::npos ? what : what.substr(at)));
-  }
-  return true;
-}
-
 bool ParseTrimsetText(std::string_view text, Trimset& out, std::string& error) {
   json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    const size_t at = what.find("parse error");
-    error = "JSON " + (at == std::string::npos ? what : what.substr(at));
-    return false;
-  }
-  return ParseTrimset(j, out, error);
+  return ParseJsonText(text, j, error) && ParseTrimset(j, out, error);
 }
 
 bool LoadTrimsetFile(const std::string& path, Trimset& out, std::string& error) {
@@ -588,7 +579,7 @@ json ValueToJson(const Variable& v) {
   MapParts parts;
   switch (v.kind) {
     case Kind::Value: o["value"] = v.value; break;
-    case Kind::Text: o["value"] = Cp1252ToUtf8(v.text); break;
+    case Kind::Text: o["value"] = sis::AnsiToUtf8(v.text); break;
     case Kind::Words:
       if (!v.words.empty() && v.words[0] == v.words.size() * 2)
         o["value"] = WordsJson(v.words.data() + 1, v.words.data() + v.words.size());
@@ -622,7 +613,7 @@ json TrimsetToJson(const Trimset& ts) {
   j["instance"] = ts.instance;
   json host{{"version", Number(ts.facts.version, true)},
             {"level", ts.facts.level},
-            {"machine", Cp1252ToUtf8(ts.facts.machine)},
+            {"machine", sis::AnsiToUtf8(ts.facts.machine)},
             {"state", ts.facts.state},
             {"connected", ts.facts.connected}};
   if (!ts.facts.queries.empty()) {
@@ -632,20 +623,20 @@ json TrimsetToJson(const Trimset& ts) {
   }
   j["host"] = host;
   json constants = json::object();
-  for (const auto& [name, v] : ts.Constants()) constants[Cp1252ToUtf8(name)] = v;
+  for (const auto& [name, v] : ts.Constants()) constants[sis::AnsiToUtf8(name)] = v;
   j["constants"] = constants;
 
   const Variable defaults;
   json vars = json::array();
   for (const Variable& v : ts.Variables()) {
     json o;
-    o["name"] = Cp1252ToUtf8(v.name);
+    o["name"] = sis::AnsiToUtf8(v.name);
     o["id"] = v.id;
     o["kind"] = KindName(v.kind);
     o.update(ValueToJson(v));
     if (v.kindCode != defaults.kindCode) o["kindCode"] = v.kindCode;
     if (v.attributes != defaults.attributes) o["attributes"] = Number(v.attributes, true);
-    if (!v.label.empty()) o["label"] = Cp1252ToUtf8(v.label);
+    if (!v.label.empty()) o["label"] = sis::AnsiToUtf8(v.label);
     struct IntField {
       const char* key;
       int32_t value, fallback;
@@ -659,15 +650,15 @@ json TrimsetToJson(const Trimset& ts) {
                               IntField{"state1", v.state1, defaults.state1}, IntField{"state2", v.state2, defaults.state2}}) {
       if (f.value != f.fallback) o[f.key] = f.value;
     }
-    if (!v.errorText.empty()) o["errorText"] = Cp1252ToUtf8(v.errorText);
+    if (!v.errorText.empty()) o["errorText"] = sis::AnsiToUtf8(v.errorText);
     vars.push_back(std::move(o));
   }
   j["variables"] = std::move(vars);
 
   json actions = json::array();
   for (const Action& a : ts.Actions()) {
-    json o{{"name", Cp1252ToUtf8(a.name)}, {"available", a.available}};
-    if (!a.table.empty()) o["table"] = Cp1252ToUtf8(a.table);
+    json o{{"name", sis::AnsiToUtf8(a.name)}, {"available", a.available}};
+    if (!a.table.empty()) o["table"] = sis::AnsiToUtf8(a.table);
     if (!a.plugin.empty()) o["plugin"] = a.plugin;
     for (auto [key, value] : {std::pair{"begin", &a.begin}, std::pair{"finished", &a.finished},
                               std::pair{"error", &a.error}, std::pair{"reset", &a.reset}})
@@ -676,7 +667,7 @@ json TrimsetToJson(const Trimset& ts) {
   }
   j["actions"] = std::move(actions);
   json functions = json::array();
-  for (const HostFunction& f : ts.Functions()) functions.push_back({{"name", Cp1252ToUtf8(f.name)}, {"available", f.available}});
+  for (const HostFunction& f : ts.Functions()) functions.push_back({{"name", sis::AnsiToUtf8(f.name)}, {"available", f.available}});
   j["functions"] = std::move(functions);
 
   json plugins = json::array();
@@ -684,11 +675,11 @@ json TrimsetToJson(const Trimset& ts) {
     json o{{"name", p.name}, {"suffix", p.suffix}};
     if (!p.handshake.empty()) o["handshake"] = p.handshake;
     json open = json::array();
-    for (const auto& t : p.open) open.push_back(Cp1252ToUtf8(t));
+    for (const auto& t : p.open) open.push_back(sis::AnsiToUtf8(t));
     o["open"] = open;
     if (!p.watches.empty()) {
       json w = json::object();
-      for (const Watch& watch : p.watches) w[watch.verb].push_back(Cp1252ToUtf8(watch.variable));
+      for (const Watch& watch : p.watches) w[watch.verb].push_back(sis::AnsiToUtf8(watch.variable));
       o["watch"] = w;
     }
     if (!p.textExports.empty()) {
@@ -702,7 +693,7 @@ json TrimsetToJson(const Trimset& ts) {
 
   json store = json::array();
   for (const Trimset::StoreEntry* e : ts.StoreEntries()) {
-    json o{{"code", Number(e->code, true)}, {"name", Cp1252ToUtf8(e->name)}, {"reply", DatumToJson(e->datum)}};
+    json o{{"code", Number(e->code, true)}, {"name", sis::AnsiToUtf8(e->name)}, {"reply", DatumToJson(e->datum)}};
     if (e->recorded) o["recorded"] = true;
     store.push_back(std::move(o));
   }
@@ -710,23 +701,80 @@ json TrimsetToJson(const Trimset& ts) {
   return j;
 }
 
+namespace {
+
+// The file a save updates: the target itself, or the file a symbolic link
+// leads to (the link stays a link). False with a reason.
+bool SaveTarget(const std::string& path, std::string& target, struct stat& st, bool& exists, std::string& error) {
+  target = path;
+  struct stat link {};
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return Fail(error, path, std::string("cannot follow the link: ") + std::strerror(errno));
+    target = real;
+    std::free(real);
+  }
+  exists = stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return Fail(error, path, std::string("cannot write: ") + std::strerror(errno));
+  if (exists && S_ISDIR(st.st_mode)) return Fail(error, path, "is a folder, not a file");
+  if (exists && !S_ISREG(st.st_mode)) return Fail(error, path, "not a regular file: not replaced");
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SaveTrimsetFile(const Trimset& ts, const std::string& path, std::string& error) {
-  // Written beside the target and renamed over it: a failed write leaves the
-  // previous file whole.
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(error, path, std::string("cannot write: ") + std::strerror(errno));
-    out << TrimsetToJson(ts).dump(2) << '\n';
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return Fail(error, path, "write failed");
+  std::string target;
+  struct stat st {};
+  bool exists = false;
+  if (!SaveTarget(path, target, st, exists, error)) return false;
+  // Written to a temporary file of its own, created exclusively beside the
+  // target, then renamed over it: a failed write leaves the previous file
+  // whole, two saves at once never share a temporary, and nothing planted
+  // under a temporary's name is followed.
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  static std::atomic<unsigned> counter{0};
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = dir + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return Fail(error, path, std::string("cannot write: ") + std::strerror(errno));
+  }
+  if (fd < 0) return Fail(error, path, "cannot write: no free temporary name");
+  auto abandon = [&](const std::string& why) {
+    close(fd);
+    unlink(temporary.c_str());
+    return Fail(error, path, "cannot write: " + why);
+  };
+  // An existing file keeps its permissions (and, where allowed, its owner).
+  if (exists) {
+    if (fchmod(fd, st.st_mode & 07777) != 0) return abandon(std::strerror(errno));
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Not permitted for another user's file: it becomes the writer's, as any new file.
     }
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!WriteAll(fd, TrimsetToJson(ts).dump(2) + "\n") || fsync(fd) != 0) return abandon(std::strerror(errno));
+  if (close(fd) != 0) {
     const std::string why = std::strerror(errno);
-    std::remove(temporary.c_str());
+    unlink(temporary.c_str());
+    return Fail(error, path, "cannot write: " + why);
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    unlink(temporary.c_str());
     return Fail(error, path, "cannot write: " + why);
   }
   return true;

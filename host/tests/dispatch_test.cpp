@@ -59,6 +59,41 @@ class Dispatch : public ::testing::Test {
   Trimset* trimset = nullptr;
 };
 
+// A reply whose count promises more bytes than it holds: refused when read
+// from a file or scenario; given by a program, the block handed over still
+// holds every byte the count promises.
+TEST_F(Dispatch, ReplyNeverPromisesMoreThanItHolds) {
+  struct Case {
+    const char* reply;
+    const char* error;  // null: accepted
+  } cases[] = {
+      {R"({"bytes": [65], "count": 4096})", "store[0].reply.count: 4096 promises 4096 bytes, the reply holds 1"},
+      {R"({"bytes": [1, 2], "count": -1})", "store[0].reply.count: -1 promises 4 bytes, the reply holds 2"},
+      {R"({"none": true, "count": 8})", "store[0].reply.count: 8 promises 8 bytes, the reply holds 0"},
+      {R"({"bytes": [1, 2, 3], "count": 2})", nullptr},
+      {R"({"ints": [7], "count": -1})", nullptr},
+      {R"({"bytes": [], "count": -5})", nullptr},
+  };
+  for (const auto& c : cases) {
+    Trimset ts;
+    std::string error;
+    const bool ok = ParseTrimsetText(std::string(R"({"store": [{"code": "0x30099", "name": "X", "reply": )") + c.reply + "}]}",
+                                     ts, error);
+    EXPECT_EQ(ok, c.error == nullptr) << c.reply;
+    if (c.error != nullptr) {
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  host.Override(0x30099, "*", 0, Datum::Raw(4096, "A", 1));
+  HostBuffer b{0, nullptr};
+  ASSERT_EQ(ACTIONDLL(1, 0x30099, "X", &b), 0);
+  ASSERT_EQ(b.count, 4096);
+  const auto* bytes = static_cast<const unsigned char*>(b.data);
+  EXPECT_EQ(bytes[0], 'A');
+  EXPECT_EQ(bytes[4095], 0);  // read as the plug-in would: within the block
+  std::free(b.data);
+}
+
 TEST_F(Dispatch, ReadsReplyInTheirShapes) {
   std::vector<uint16_t> map = trimset->Find("M")->words;
   struct Case {

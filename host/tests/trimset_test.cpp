@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <sys/stat.h>
 
-#include "sis/host/text1252.h"
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "sis/host/trimset_json.h"
+
+#include "json_input.h"
 
 namespace sis::host {
 namespace {
@@ -115,14 +122,93 @@ TEST(TrimsetFile, SavedFileReadsBackTheSame) {
   std::remove(path.c_str());
 }
 
-TEST(Text1252, ConvertsBothWaysAndRefusesWhatItCannotEncode) {
-  std::string out;
-  ASSERT_TRUE(Utf8ToCp1252("a\xC3\xA9\xE2\x82\xAC", out));  // a é €
-  EXPECT_EQ(out, "a\xE9\x80");
-  EXPECT_EQ(Cp1252ToUtf8(out), "a\xC3\xA9\xE2\x82\xAC");
-  EXPECT_FALSE(Utf8ToCp1252("\xE6\x97\xA5", out));  // not in the code page
-  EXPECT_FALSE(Utf8ToCp1252("\xC3", out));          // cut short
-  EXPECT_FALSE(Utf8ToCp1252(std::string("a\0b", 3), out));
+// A save updates its target in place of a temporary of its own: a planted
+// temporary, a link, a special file, the target's permissions and a second
+// save at the same moment each stay as they should.
+class SaveTarget : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = ::testing::TempDir() + "/sis_host_save_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(ParseTrimsetText(R"({"instance": 2, "variables": [{"name": "A", "value": 5}]})", ts, error)) << error;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static bool SavedTrimset(const std::string& path) {
+    Trimset back;
+    std::string error;
+    return LoadTrimsetFile(path, back, error) && back.instance == 2;
+  }
+  std::string dir;
+  Trimset ts;
+};
+
+TEST_F(SaveTarget, PlantedTemporaryAndLinks) {
+  namespace fs = std::filesystem;
+  const std::string out = dir + "/out.json", victim = dir + "/victim.txt", real = dir + "/real.json";
+  std::ofstream(victim) << "keep";
+  fs::create_symlink(victim, out + ".tmp");  // a link where a fixed temporary name would be
+  std::string error;
+  ASSERT_TRUE(SaveTrimsetFile(ts, out, error)) << error;
+  EXPECT_EQ(Read(victim), "keep");
+  EXPECT_TRUE(SavedTrimset(out));
+
+  std::ofstream(real) << "old";
+  const std::string link = dir + "/link.json";
+  fs::create_symlink("real.json", link);
+  ASSERT_TRUE(SaveTrimsetFile(ts, link, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));  // still a link, its file updated
+  EXPECT_TRUE(SavedTrimset(real));
+
+  fs::create_symlink("nowhere.json", dir + "/dangling.json");
+  EXPECT_FALSE(SaveTrimsetFile(ts, dir + "/dangling.json", error));
+  EXPECT_NE(error.find("cannot follow the link"), std::string::npos) << error;
+  // Only what the saves wrote is left in the folder: no temporaries.
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) files += entry.path().filename().string().starts_with(".");
+  EXPECT_EQ(files, 0u);
+}
+
+TEST_F(SaveTarget, SpecialFilesAreRefusedAndPermissionsKept) {
+  namespace fs = std::filesystem;
+  const std::string fifo = dir + "/pipe", folder = dir + "/folder", secret = dir + "/secret.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(folder);
+  std::string error;
+  EXPECT_FALSE(SaveTrimsetFile(ts, fifo, error));
+  EXPECT_EQ(error, fifo + ": not a regular file: not replaced");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_FALSE(SaveTrimsetFile(ts, folder, error));
+  EXPECT_EQ(error, folder + ": is a folder, not a file");
+
+  std::ofstream(secret) << "old";
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(SaveTrimsetFile(ts, secret, error)) << error;
+  EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(SavedTrimset(secret));
+}
+
+TEST_F(SaveTarget, TwoSavesAtOnceLeaveOneWholeFile) {
+  const std::string out = dir + "/shared.json";
+  std::atomic<int> failures{0};
+  auto saver = [&] {
+    for (int i = 0; i < 50; ++i) {
+      std::string error;
+      if (!SaveTrimsetFile(ts, out, error)) ++failures;
+    }
+  };
+  std::thread a(saver), b(saver);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_TRUE(SavedTrimset(out));
 }
 
 }  // namespace

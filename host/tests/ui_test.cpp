@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "sis/host/scenario.h"
 #include "sis/host/session_report.h"
 #include "sis/host/trimset_json.h"
+
+#include "scenario_steps.h"
 
 namespace sis::host {
 namespace {
@@ -138,6 +143,100 @@ TEST(TrialhostInput, BadInputIsOneClearLine) {
     EXPECT_EQ(r.output.find("Aborted"), std::string::npos);
   }
   EXPECT_EQ(RunTrialhost("run --help").code, 0);
+}
+
+// Input the host cannot take (numbers out of range, values nested without
+// end, duplicate or over-long keys, files that are not files or have no end)
+// is one short line and exit code 2, never an abort or a stack overflow.
+TEST(TrialhostInput, UnreadableInputIsOneShortLine) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += '[';
+  deep += '1';
+  for (int i = 0; i < 100000; ++i) deep += ']';
+  std::string boxes = R"({"do": "open"})";
+  for (int i = 0; i < 1000; ++i) boxes = R"({"do": "box", "actions": [)" + boxes + "]}";
+  const std::string longKey(1 << 20, 'k');
+  const std::string folder = ::testing::TempDir();
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"check " + WriteFile("big.json", R"({"instance": 1e999})"), "JSON number 1e999 out of range at line 1, column 18"},
+      {"run " + WriteFile("bigrun.json", R"({"trimset": {"instance": -1e999}})"), "JSON number -1e999 out of range"},
+      {"run " + WriteFile("bigstep.json", R"({"trimset": {}, "steps": [{"do": "advance", "ms": 1e400}]})"),
+       "JSON number 1e400 out of range"},
+      {"check " + WriteFile("deep.json", R"({"instance": )" + deep + "}"), "instance[0]"},
+      {"check " + WriteFile("deep2.json", R"({"instance": [[[[1]]]]})"), "instance: expected a number, got [[[...]]]"},
+      {"run " + WriteFile("boxes.json", R"({"trimset": {}, "steps": [)" + boxes + "]}"), "nested deeper than 64 levels"},
+      {"check " + WriteFile("twice.json", R"({"instance": 1, "host": {"level": 1, "level": 2}})"),
+       "JSON host: key \"level\" given twice"},
+      {"check " + WriteFile("twice2.json", R"({"variables": [{"name": "A"}, {"name": "B", "name": "C"}]})"),
+       "JSON variables[1]: key \"name\" given twice"},
+      {"check " + WriteFile("longkey.json", "{\"" + longKey + "\": 1}"), "unknown key \"kkkkkkkk"},
+      {"check " + WriteFile("longtext.json", R"({"instance": ")" + longKey + "\"}"), "instance: \"kkkk"},
+      {"check /dev/zero", "trialhost: /dev/zero: not a regular file\n"},
+      {"run " + WriteFile("zero.json", R"({"trimset": "/dev/zero"})"), "/dev/zero: not a regular file\n"},
+      {"check " + folder, "is a folder, not a file\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTrialhost(c.args);
+    const std::string shown = c.args.substr(0, 200);
+    EXPECT_EQ(r.code, 2) << shown << "\n" << r.output.substr(0, 500);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << shown << "\n" << r.output.substr(0, 500);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << shown << "\n" << r.output.substr(0, 500);
+    EXPECT_LT(r.output.size(), 300u) << shown << "\n" << r.output.substr(0, 500);
+  }
+}
+
+// Libraries are checked before the loader maps them: a plug-in or its
+// satellite cut short is bad input (one line), never a crash; a folder that
+// cannot be read says why instead of calling the library missing.
+TEST(TrialhostLibraries, DamagedLibrariesAreBadInput) {
+  namespace fs = std::filesystem;
+  const std::string dir = ::testing::TempDir() + "/sis_host_damaged";
+  fs::remove_all(dir);
+  std::ifstream in(std::string(FAKE_PLUGIN_DIR) + "/FakePlg.so", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string trimset = WriteFile("t.json", Trimset(1, "{}"));
+  for (size_t length : {size_t{1024}, whole.size() / 2, whole.size() - 1}) {
+    for (const char* cut : {"FakePlg.so", "FakePlgFRA.so"}) {
+      fs::create_directories(dir);
+      std::ofstream(dir + "/FakePlg.so", std::ios::binary) << whole;
+      std::ofstream(dir + "/" + cut, std::ios::binary) << whole.substr(0, length);
+      const Result r = RunTrialhost("check " + trimset + " --lang fr --plugins " + dir);
+      EXPECT_EQ(r.code, 2) << cut << " " << length << "\n" << r.output;
+      EXPECT_EQ(r.output.rfind("trialhost: cannot load " + dir + "/" + cut + ": cut short", 0), 0u) << r.output;
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+      fs::remove_all(dir);
+    }
+  }
+  const std::string notAFolder = WriteFile("plain.txt", "");
+  const Result r = RunTrialhost("check " + trimset + " --plugins " + notAFolder);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.output, "trialhost: cannot read library " + notAFolder + "/FakePlg.so: Not a directory\n");
+}
+
+// Under --lang fr a plug-in whose French satellite is missing, or is another
+// plug-in's, keeps its English texts and says so on stderr.
+TEST(TrialhostLibraries, SatelliteProblemsAreWarnings) {
+  namespace fs = std::filesystem;
+  const std::string plugins = SIS_DEFAULT_PLUGIN_DIR, dir = ::testing::TempDir() + "/sis_host_satellite";
+  const std::string trimset = std::string(SOURCE_DIR) + "/examples/vt6cmd/auxiliary_outputs.trimset.json";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::create_symlink(plugins + "/Vt6Cmd.so", dir + "/Vt6Cmd.so");
+  fs::create_symlink(plugins + "/libsisplatform.so", dir + "/libsisplatform.so");
+  const Result english = RunTrialhost("check " + trimset + " --plugins " + dir);
+  Result r = RunTrialhost("check " + trimset + " --lang fr --plugins " + dir);
+  EXPECT_EQ(r.code, english.code);
+  EXPECT_EQ(r.output, "trialhost: warning: Vt6Cmd: no French satellite " + dir +
+                          "/Vt6CmdFRA.so; its texts stay in English\n" + english.output);
+  fs::copy_file(plugins + "/Vt6SenFRA.so", dir + "/Vt6CmdFRA.so");
+  r = RunTrialhost("check " + trimset + " --lang fr --plugins " + dir);
+  EXPECT_EQ(r.output, "trialhost: warning: Vt6Cmd: French satellite " + dir +
+                          "/Vt6CmdFRA.so refused (damaged, or not this plug-in's); its texts stay in English\n" +
+                          english.output);
+  fs::remove_all(dir);
 }
 
 // How a plug-in's test drives boxes: a strict scripted backend on the host.
@@ -322,6 +421,63 @@ TEST_F(Scenario, DialogScriptsDriveControlsAndHostEvents) {
   EXPECT_NE(output.find("FAIL ui: dialog 2000 \"Fake edit BENCH\" is still open after its script; cancelled"),
             std::string::npos);
   EXPECT_NE(output.find("scenario: 7 steps, 2 failed"), std::string::npos) << output;
+}
+
+// Call and text steps reach only the plug-in's own exports: not a C library
+// function the loader would also find, not the handshake.
+TEST_F(Scenario, CallsReachOnlyThePlugInsOwnExports) {
+  EXPECT_EQ(RunScenario("{" + Machine("{}") + R"J(, "steps": [
+    {"do": "call", "plugin": "FakePlg", "export": "exit"},
+    {"do": "call", "plugin": "FakePlg", "export": "FAKEPLG100"},
+    {"do": "text", "plugin": "FakePlg", "export": "getenv"},
+    {"do": "call", "plugin": "FakePlg", "export": "ACTIONDLL"}
+  ]})J"),
+            1)
+      << output;
+  for (const char* part : {"FAIL step 1 (call): FakePlg has no export exit",
+                           "FAIL step 2 (call): FakePlg FAKEPLG100 is the handshake, not a verb",
+                           "FAIL step 3 (text): FakePlg has no export getenv",
+                           "FAIL step 4 (call): FakePlg has no export ACTIONDLL", "4 steps, 4 failed"})
+    EXPECT_NE(output.find(part), std::string::npos) << part << "\n" << output;
+}
+
+// Bounds of a session: an advance of more timer periods than the limit is
+// refused before anything runs; dialogs re-entering the host stop at the
+// call depth limit instead of overflowing the stack.
+TEST_F(Scenario, AdvanceAndReentryAreBounded) {
+  EXPECT_EQ(RunScenario(R"({"timerPeriod": 1, )" + Machine("{}") +
+                        R"(, "steps": [{"do": "advance", "ms": 2147483647}]})"),
+            2);
+  EXPECT_NE(output.find("step 1 (advance).ms: 2147483647 ms is 2147483647 timer periods of 1 ms, more than the 10000"),
+            std::string::npos)
+      << output;
+  std::string steps = R"({"do": "open"})";
+  for (int i = 0; i < 1000; ++i) steps += R"(, {"do": "dialog", "actions": [{"do": "begin", "action": "FAKE_EDIT"}]})";
+  EXPECT_EQ(RunScenario("{" + Machine(R"({"FAKE_DIALOG": 1})") + R"(, "steps": [)" + steps +
+                        R"(, {"do": "begin", "action": "FAKE_EDIT"}]})"),
+            1);
+  EXPECT_NE(output.find("exports nested 32 deep, the limit: FakePlg DEBSETPLG not called"), std::string::npos);
+}
+
+// A long session keeps only the trace its expectations still look at, and
+// no call records.
+TEST_F(Scenario, LongSessionsStayFlat) {
+  std::string steps = R"({"do": "open"})";
+  for (int i = 0; i < 300; ++i) {
+    steps += R"(, {"do": "dialog", "actions": ["type 1002 7", "ok"]}, {"do": "begin", "action": "FAKE_EDIT"},
+                  {"do": "expect", "trace": ["< FakePlg DEBSETPLG"]})";
+  }
+  ASSERT_EQ(RunScenario("{" + Machine(R"({"FAKE_DIALOG": 1})") + R"(, "steps": [)" + steps + "]}"), 0) << output;
+  const Trace& trace = runner.LastHost()->GetTrace();
+  EXPECT_GT(trace.Size(), 3000u);
+  EXPECT_LT(trace.Size() - trace.First(), 100u);
+  EXPECT_TRUE(runner.LastHost()->Calls().empty());
+  // Without expectations on the trace nothing is kept.
+  ASSERT_EQ(RunScenario("{" + Machine(R"({"FAKE_DIALOG": 1})") + R"(, "steps": [{"do": "open"},
+    {"do": "dialog", "actions": ["ok"]}, {"do": "begin", "action": "FAKE_EDIT"}, {"do": "expect", "running": null}]})"),
+            0)
+      << output;
+  EXPECT_EQ(runner.LastHost()->GetTrace().First(), runner.LastHost()->GetTrace().Size());
 }
 
 }  // namespace

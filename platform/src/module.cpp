@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "sis/platform/library_file.h"
 #include "sis/platform/text.h"
 
 namespace sis {
@@ -38,6 +39,19 @@ const SisPictureEntry* FindPictureIn(const SisResourceData* data, int32_t id) {
   return nullptr;
 }
 
+// A satellite is its library's translation: the resource compiler gives it
+// exactly the library's texts and dialogs. Another library's satellite
+// (renamed, or copied over) carries other ones.
+bool SameEntries(const SisResourceData* own, const SisResourceData* satellite) {
+  if (own == nullptr) return true;
+  if (own->stringCount != satellite->stringCount || own->dialogCount != satellite->dialogCount) return false;
+  for (int32_t i = 0; i < own->stringCount; ++i)
+    if (!FindStringIn(satellite, own->strings[i].id)) return false;
+  for (int32_t i = 0; i < own->dialogCount; ++i)
+    if (!FindDialogIn(satellite, own->dialogs[i].id)) return false;
+  return true;
+}
+
 }  // namespace
 
 ResourceModule::ResourceModule(const SisResourceData* own, const void* anchor) : own_(own) {
@@ -60,11 +74,13 @@ VersionInfo ResourceModule::ReadVersion() const {
 }
 
 bool ResourceModule::LoadSatellite(const std::string& path) {
+  std::string why;
+  if (!CheckLibraryFile(path, why)) return false;  // a damaged file would crash the loader
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return false;
   auto fn = reinterpret_cast<SisResourcesFn>(dlsym(handle, kSisResourcesSymbol));
   const SisResourceData* data = fn ? fn() : nullptr;
-  if (!data || data->magic != kSisResourceMagic) {
+  if (!data || data->magic != kSisResourceMagic || !SameEntries(own_, data)) {
     dlclose(handle);
     return false;
   }

@@ -27,7 +27,79 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// One well-formed UTF-8 sequence at the start of `s`: its length (1 to 4), or
+// 0 when it is cut short, overlong, a surrogate or beyond U+10FFFF.
+size_t DecodeStrict(std::string_view s, char32_t& c) {
+  if (s.empty()) return 0;
+  const auto b = static_cast<unsigned char>(s[0]);
+  size_t extra = 0;
+  char32_t min = 0;
+  if (b < 0x80) {
+    c = b;
+    return 1;
+  } else if ((b >> 5) == 6) {
+    extra = 1, c = b & 0x1F, min = 0x80;
+  } else if ((b >> 4) == 14) {
+    extra = 2, c = b & 0x0F, min = 0x800;
+  } else if ((b >> 3) == 30) {
+    extra = 3, c = b & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (s.size() <= extra) return 0;
+  for (size_t k = 1; k <= extra; ++k) {
+    const auto nb = static_cast<unsigned char>(s[k]);
+    if ((nb & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (nb & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return extra + 1;
+}
+
+// The Windows-1252 byte of a code point; false when there is none (or for NUL).
+bool EncodeAnsi(char32_t c, char& out) {
+  if (c == 0) return false;
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    out = static_cast<char>(c);
+    return true;
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (kCp1252High[i] != 0 && kCp1252High[i] == c) {
+      out = static_cast<char>(0x80 + i);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string AnsiToUtf8(std::string_view ansi) {
+  std::string out;
+  out.reserve(ansi.size());
+  for (char ch : ansi) {
+    const auto b = static_cast<unsigned char>(ch);
+    char32_t c = b;
+    if (b >= 0x80 && b < 0xA0) c = kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : 0xFFFD;
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+bool Utf8ToAnsiStrict(std::string_view utf8, std::string& out) {
+  std::string result;
+  result.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = 0;
+    const size_t length = DecodeStrict(utf8.substr(i), c);
+    char byte = 0;
+    if (length == 0 || !EncodeAnsi(c, byte)) return false;
+    result += byte;
+    i += length;
+  }
+  out = std::move(result);
+  return true;
+}
 
 std::wstring AnsiToWide(std::string_view ansi) {
   std::wstring out;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "sis/platform/library_file.h"
 #include "sis/platform/module.h"
 
 const SisResourceData* ProbeResources();
@@ -48,6 +53,42 @@ TEST(Module, VersionComesFromTheCurrentResources) {
 TEST(Module, LocaleAbbreviations) {
   EXPECT_EQ(LocaleAbbreviation(1036), "FRA");
   EXPECT_EQ(LocaleAbbreviation(12345), "");
+}
+
+}  // namespace
+}  // namespace sis
+
+namespace sis {
+namespace {
+
+// A satellite cut short is refused before the loader maps it; so is another
+// library's satellite.
+TEST(Module, DamagedOrForeignSatellitesAreRefused) {
+  const std::string dir = ::testing::TempDir() + "/sis_platform_satellites";
+  std::filesystem::create_directories(dir);
+  std::ifstream in(PROBE_SATELLITE, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 4096u);
+  std::string why;
+  EXPECT_TRUE(CheckLibraryFile(PROBE_SATELLITE, why)) << why;
+  for (size_t length : {size_t{10}, size_t{100}, size_t{1024}, size_t{4096}, whole.size() / 2, whole.size() - 1}) {
+    const std::string path = dir + "/cut" + std::to_string(length) + ".so";
+    std::ofstream(path, std::ios::binary) << whole.substr(0, length);
+    EXPECT_FALSE(CheckLibraryFile(path, why)) << length;
+    ResourceModule module(ProbeResources(), nullptr);
+    EXPECT_FALSE(module.LoadSatellite(path)) << length;
+    EXPECT_FALSE(module.HasSatellite());
+  }
+  EXPECT_FALSE(CheckLibraryFile(dir, why));
+  EXPECT_EQ(why, "not a regular file");
+
+  const SisStringEntry strings[] = {{1, "one"}};
+  const SisResourceData other{kSisResourceMagic, strings, 1, nullptr, 0, nullptr, 0, nullptr};
+  ResourceModule foreign(&other, nullptr);
+  EXPECT_FALSE(foreign.LoadSatellite(PROBE_SATELLITE));
+  ResourceModule own(ProbeResources(), nullptr);
+  EXPECT_TRUE(own.LoadSatellite(PROBE_SATELLITE));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ inline json MakeTrimset(const std::vector<Out>& outs, int32_t instance = kInstan
 class CmdHost : public ::testing::Test {
  protected:
   explicit CmdHost(int32_t language = 1033) : host(Options(language)), ui(host, false) {
-    ui.SetStepRunner([this](const json& step, std::string& error) { return RunStep(step, error); });
+    ui.SetStepRunner([this](const std::string& step, std::string& error) { return RunStep(json::parse(step), error); });
   }
   static sis::host::HostOptions Options(int32_t language) {
     sis::host::HostOptions o;
@@ -119,7 +119,7 @@ class CmdHost : public ::testing::Test {
   void Open(const json& trimset) {
     auto t = std::make_unique<sis::host::Trimset>();
     std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimset(trimset, *t, error)) << error;
+    ASSERT_TRUE(sis::host::ParseTrimsetText(trimset.dump(), *t, error)) << error;
     instance = t->instance;
     ts = &host.Attach(std::move(t));
     ASSERT_TRUE(host.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error)) << error;
@@ -144,7 +144,7 @@ class CmdHost : public ::testing::Test {
     UiAnswer a;
     a.kind = UiAnswer::Kind::Dialog;
     a.expect = std::move(expect);
-    a.actions = std::move(actions);
+    for (const json& action : actions) a.actions.push_back(action.is_string() ? action.get<std::string>() : action.dump());
     ui.Push(std::move(a));
   }
   void Box(std::string expect, std::string button = "") {

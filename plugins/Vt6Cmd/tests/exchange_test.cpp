@@ -154,7 +154,7 @@ TEST_F(Exchange, NormalisationClampsTheMapByCommandFamily) {
     }
     auto trimset = std::make_unique<sis::host::Trimset>();
     std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimset(t, *trimset, error)) << error;
+    ASSERT_TRUE(sis::host::ParseTrimsetText(t.dump(), *trimset, error)) << error;
     sis::host::Trimset& set = h.Attach(std::move(trimset));
     ASSERT_TRUE(h.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error));
     h.Open(kInstance);

@@ -71,7 +71,7 @@ TEST_F(Model, ReadingFailuresRefuseTheTrimset) {
     c.spoil(t);
     auto trimset = std::make_unique<sis::host::Trimset>();
     std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimset(t, *trimset, error)) << error;
+    ASSERT_TRUE(sis::host::ParseTrimsetText(t.dump(), *trimset, error)) << error;
     h.Attach(std::move(trimset));
     ASSERT_TRUE(h.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error));
     h.Open(kInstance);
@@ -120,7 +120,7 @@ TEST_F(Model, OutputChecksGiveMessagesStatusAndMark) {
     ScriptedUi u(h, false);
     auto trimset = std::make_unique<sis::host::Trimset>();
     std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimset(MakeTrimset({c.output}), *trimset, error)) << error;
+    ASSERT_TRUE(sis::host::ParseTrimsetText(MakeTrimset({c.output}).dump(), *trimset, error)) << error;
     sis::host::Trimset& t = h.Attach(std::move(trimset));
     ASSERT_TRUE(h.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error));
     h.Open(kInstance);
@@ -166,7 +166,7 @@ TEST_F(Model, TwinAndUniquenessChecks) {
     ScriptedUi u(h, false);
     auto trimset = std::make_unique<sis::host::Trimset>();
     std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimset(MakeTrimset(c.outs), *trimset, error)) << error;
+    ASSERT_TRUE(sis::host::ParseTrimsetText(MakeTrimset(c.outs).dump(), *trimset, error)) << error;
     h.Attach(std::move(trimset));
     ASSERT_TRUE(h.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error));
     h.Open(kInstance);

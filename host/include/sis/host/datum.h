@@ -37,7 +37,8 @@ struct Datum {
 
   // A malloc'd copy of the bytes for a reply; null when there are none.
   void* Allocate() const;
-  // Puts a malloc'd copy into the buffer (the plug-in frees it).
+  // Puts a malloc'd copy into the buffer (the plug-in frees it), at least as
+  // large as the count says, zero-filled beyond the bytes.
   void Fill(HostBuffer& buffer) const;
 
   bool operator==(const Datum&) const = default;

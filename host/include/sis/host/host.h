@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,10 @@ struct HostOptions {
   int32_t failure = 1;         // result of a code the Trimset does not answer
   int32_t timerPeriod = 100;   // milliseconds between two timer verbs
   size_t eventLimit = 10000;   // events delivered by one pump before it gives up
+  size_t timerLimit = 10000;   // timer periods one Advance may cover; more is refused
+  size_t callDepthLimit = 32;  // exports running inside one another (modal loops re-entering the host)
+  bool recordCalls = true;     // keep every ACTIONDLL call in Calls(): a long session grows with it
+  std::ostream* warnings = nullptr;  // where warnings are printed as they come (also in Warnings())
 };
 
 // One ACTIONDLL call as it happened.
@@ -95,7 +100,9 @@ class Host {
   void UnloadAll();
 
   // --- Exports ------------------------------------------------------------
-  // Calls a verb export; false when the plug-in or the export is missing.
+  // Calls a verb export; false (reason in LastError()) when the plug-in or
+  // the export is missing, the export is not one of the plug-in's own
+  // functions or is its handshake, or exports already run callDepthLimit deep.
   bool Call(std::string_view plugin, const std::string& exportName, int32_t instance, const std::string& name);
   // Calls a text export and frees its text as the plug-in entry says.
   bool CallText(std::string_view plugin, const std::string& exportName, int32_t instance, int32_t a, int32_t b,
@@ -117,7 +124,8 @@ class Host {
   bool Connected(int32_t instance) const;
   // Moves the clock on; one timer verb per period to each plug-in of each
   // connected machine, with the plug-in's running action name (or "").
-  void Advance(int32_t milliseconds);
+  // False, and nothing happens, when that is more than timerLimit periods.
+  bool Advance(int32_t milliseconds);
   int32_t Clock() const { return clock_; }
   // The next transmission of `variable` on `instance` fails with `text`.
   void FailTransmission(int32_t instance, const std::string& variable, const std::string& text);
@@ -153,6 +161,12 @@ class Host {
   const RunningAction* Running(int32_t instance, std::string_view plugin) const;
   // Actions answered with 0x30003, in order ("instance:name").
   const std::vector<std::string>& Finished() const { return finished_; }
+
+  // Why the last Call, CallText or Advance refused.
+  const std::string& LastError() const { return lastError_; }
+  // What the host found worth saying while it worked (a plug-in without its
+  // French satellite ...).
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
   // ACTIONDLL's body.
   int32_t Dispatch(int32_t instance, int32_t code, const char* name, HostBuffer* io);
@@ -197,6 +211,9 @@ class Host {
   Machine& MachineOf(int32_t instance);
   std::string Indent() const;
   std::string TopPlugin() const;
+  bool Refuse(const std::string& why);
+  void Warn(const std::string& warning);
+  LoadedPlugin* Callable(std::string_view plugin, const std::string& exportName);
 
   HostOptions options_;
   Trace trace_;
@@ -216,6 +233,8 @@ class Host {
   std::vector<std::string> notes_;  // said about the ACTIONDLL call being answered
   int32_t clock_ = 0;
   Host* previous_ = nullptr;
+  std::string lastError_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace sis::host

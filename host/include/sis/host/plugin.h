@@ -14,13 +14,17 @@ namespace sis::host {
 
 class LoadedPlugin {
  public:
-  // dlopen(RTLD_NOW | RTLD_LOCAL) of `path`; null with a reason on failure.
+  // dlopen(RTLD_NOW | RTLD_LOCAL) of `path`; null with a reason on failure:
+  // a missing or unreadable file, or a damaged one (checked before the
+  // loader maps it, see sis/platform/library_file.h).
   static std::unique_ptr<LoadedPlugin> Open(const std::string& path, std::string* error);
   ~LoadedPlugin();  // dlclose: the library's end runs here
   LoadedPlugin(const LoadedPlugin&) = delete;
   LoadedPlugin& operator=(const LoadedPlugin&) = delete;
 
-  // The export, or null when the library has none by that name.
+  // The library's own exported function by that name, or null. A name the
+  // loader would find in another object (the C library, the host) or that
+  // names data is not an export of the plug-in.
   void* Symbol(const std::string& name);
 
   PluginEntry entry;       // how the Trimset names and drives it

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "sis/host/host.h"
 #include "sis/platform/backend.h"
 #include "sis/platform/dialog.h"
@@ -26,9 +24,10 @@ struct UiAnswer {
   std::string button;   // Box: "ok", "yes" or "no"
   // Dialog: control actions ("click 1001", "check 1002 1", "type 1003 text",
   // "select 1004 2", "slide 1005 40", "spin 1006 -1", "tab 1007 1",
-  // "help 1008"), "ok", "cancel", or host events as scenario steps (objects).
+  // "help 1008"), "ok", "cancel", or host events as scenario steps, each
+  // given as the JSON text of its object ("{...}").
   // Box and File: host events only, run while the window is shown.
-  std::vector<nlohmann::json> actions;
+  std::vector<std::string> actions;
   std::string path;     // File: the chosen path; empty: cancelled
 };
 
@@ -39,8 +38,9 @@ class ScriptedUi : public sis::Backend {
   ~ScriptedUi() override;
 
   void Push(UiAnswer answer) { answers_.push_back(std::move(answer)); }
-  // Runs a host event given as a scenario step inside a dialog's script.
-  void SetStepRunner(std::function<bool(const nlohmann::json&, std::string&)> run) { runStep_ = std::move(run); }
+  // Runs a host event given as a scenario step (its JSON text) inside a window's script.
+  using StepText = std::function<bool(const std::string& step, std::string& error)>;
+  void SetStepRunner(StepText run) { runStep_ = std::move(run); }
   // Faults so far: unanswered or unexpected boxes and dialogs, refused actions.
   std::vector<std::string> TakeFaults();
   // Called at each fault as it happens (a test passes ADD_FAILURE here); in
@@ -81,12 +81,12 @@ class ScriptedUi : public sis::Backend {
   bool Take(UiAnswer::Kind kind, const std::string& what, UiAnswer& answer);
   void Snapshot(sis::Dialog& dialog, bool visible);
   // Host events (scenario steps) while a box or file dialog waits for its answer.
-  void RunHostSteps(const std::vector<nlohmann::json>& steps, const std::string& what);
+  void RunHostSteps(const std::vector<std::string>& steps, const std::string& what);
 
   Host& host_;
   bool strict_;
   std::deque<UiAnswer> answers_;
-  std::function<bool(const nlohmann::json&, std::string&)> runStep_;
+  StepText runStep_;
   std::function<void(const std::string&)> onFault_;
   std::vector<std::string> faults_;
   std::vector<Message> messages_;

@@ -4,6 +4,7 @@
 #define SIS_HOST_TRACE_H
 
 #include <cstddef>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,12 +15,17 @@ namespace sis::host {
 class Trace {
  public:
   void Add(std::string line);
-  const std::vector<std::string>& Lines() const { return lines_; }
-  size_t Size() const { return lines_.size(); }
-  void Clear() { lines_.clear(); }
+  // Lines are numbered from 0 as they come; those before First() are forgotten.
+  size_t Size() const { return first_ + lines_.size(); }
+  size_t First() const { return first_; }
+  const std::string& Line(size_t index) const { return lines_[index - first_]; }
+  // Forgets the lines before `index`: a long session keeps only what is still looked at.
+  void Forget(size_t index);
+  void Clear() { Forget(Size()); }
   // Lines are also printed here as they come (null: not printed).
   void Echo(std::ostream* out) { echo_ = out; }
 
+  // Searches cover the lines kept.
   // Index of the first line at or after `from` that contains `text`, or npos.
   size_t Find(std::string_view text, size_t from = 0) const;
   bool Contains(std::string_view text) const { return Find(text) != npos; }
@@ -33,7 +39,8 @@ class Trace {
   static constexpr size_t npos = static_cast<size_t>(-1);
 
  private:
-  std::vector<std::string> lines_;
+  std::deque<std::string> lines_;
+  size_t first_ = 0;
   std::ostream* echo_ = nullptr;
 };
 

@@ -1,0 +1,220 @@
+// Reading the JSON of Trimset and scenario files, within the host's input
+// limits (docs/trimset-format.md, "Limits").
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "json_input.h"
+
+namespace sis::host {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kExcerptLength = 40;
+
+// Cuts a UTF-8 text to about `length` bytes, on a character boundary.
+std::string Cut(std::string_view text, size_t length) {
+  if (text.size() <= length) return std::string(text);
+  size_t n = length;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return std::string(text.substr(0, n)) + "...";
+}
+
+// A bounded rendering: nested values stop at a few levels, long ones are cut
+// without rendering them whole.
+void Render(const json& j, std::string& out, int depth) {
+  if (out.size() > kExcerptLength) return;
+  if (j.is_object() || j.is_array()) {
+    const bool object = j.is_object();
+    if (depth == 0 && !j.empty()) {
+      out += object ? "{...}" : "[...]";
+      return;
+    }
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end() && out.size() <= kExcerptLength; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (object) out += json(Cut(it.key(), kExcerptLength)).dump(-1, ' ', false, json::error_handler_t::replace) + ':';
+      Render(it.value(), out, depth - 1);
+    }
+    out += object ? '}' : ']';
+  } else if (j.is_string()) {
+    out += json(Cut(j.get_ref<const std::string&>(), kExcerptLength)).dump(-1, ' ', false, json::error_handler_t::replace);
+  } else {
+    out += j.dump();
+  }
+}
+
+// Builds the value as the library's own reader does, and refuses what that
+// reader lets through: a key given twice in one object (the last one would
+// silently win) and nesting deeper than the limit (handling such a value
+// recursively would overflow the stack).
+class Reader {
+ public:
+  explicit Reader(json& out) : dom_(out, false) {}
+
+  bool null() { return Value() && dom_.null(); }
+  bool boolean(bool v) { return Value() && dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return Value() && dom_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const std::string& s) { return Value() && dom_.number_float(v, s); }
+  bool string(std::string& v) { return Value() && dom_.string(v); }
+  bool binary(json::binary_t& v) { return Value() && dom_.binary(v); }
+  bool start_object(std::size_t n) { return Open(true) && dom_.start_object(n); }
+  bool end_object() {
+    levels_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return Open(false) && dom_.start_array(n); }
+  bool end_array() {
+    levels_.pop_back();
+    return dom_.end_array();
+  }
+  bool key(std::string& k) {
+    Level& level = levels_.back();
+    if (!level.keys.insert(k).second) return Refuse(Path(false) + ": key \"" + ExcerptKey(k) + "\" given twice");
+    level.key = k;
+    return dom_.key(k);
+  }
+  template <class Exception>
+  bool parse_error(std::size_t offset, const std::string& token, const Exception& ex) {
+    offset_ = offset;
+    token_ = token;
+    id_ = ex.id;
+    what_ = ex.what();
+    return false;
+  }
+
+  // The reason of a failed parse, one line.
+  std::string Why(std::string_view text) const {
+    if (!refusal_.empty()) return "JSON " + refusal_;
+    // Line and column of the offset where the reader stopped.
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < offset_ && i < text.size(); ++i)
+      if (text[i] == '\n') ++line, lineStart = i + 1;
+    const std::string at = "line " + std::to_string(line) + ", column " + std::to_string(offset_ - lineStart);
+    if (id_ == 406) return "JSON number " + Cut(token_, kExcerptLength) + " out of range at " + at;
+    if (id_ >= 400) return "JSON value out of range at " + at;
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+    const size_t from = what_.find("parse error");
+    return "JSON " + Cut(from == std::string::npos ? what_ : what_.substr(from), 200);
+  }
+
+ private:
+  struct Level {
+    bool object;
+    size_t index = 0;  // arrays: elements so far
+    std::string key;   // objects: the latest key
+    std::unordered_set<std::string> keys;
+  };
+
+  bool Value() {
+    if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+    return true;
+  }
+  bool Open(bool object) {
+    Value();
+    if (levels_.size() >= kMaxJsonNesting)
+      return Refuse(Path(true) + ": nested deeper than " +
+                    std::to_string(kMaxJsonNesting) + " levels");
+    levels_.push_back({object, 0, {}, {}});
+    return true;
+  }
+  bool Refuse(std::string why) {
+    refusal_ = std::move(why);
+    return false;
+  }
+  // Where the reader is: "variables[3].value"; long paths keep both ends.
+  // `atKey`: the innermost object's latest key included.
+  std::string Path(bool atKey) const {
+    std::string path;
+    for (const Level& level : levels_) {
+      if (&level == &levels_.back() && level.object && !atKey) break;
+      if (level.object) path += (path.empty() ? "" : ".") + ExcerptKey(level.key);
+      else if (level.index > 0) path += "[" + std::to_string(level.index - 1) + "]";
+    }
+    if (path.empty()) return "top level";
+    return path.size() > 120 ? path.substr(0, 50) + "..." + path.substr(path.size() - 50) : path;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  std::vector<Level> levels_;
+  std::string refusal_;
+  size_t offset_ = 0;
+  std::string token_;
+  int id_ = 0;
+  std::string what_;
+};
+
+}  // namespace
+
+std::string Excerpt(const json& j) {
+  std::string out;
+  Render(j, out, 2);
+  return Cut(out, kExcerptLength);
+}
+
+std::string ExcerptKey(std::string_view key) { return Cut(key, kExcerptLength); }
+
+bool ParseJsonText(std::string_view text, json& out, std::string& error) {
+  json value;
+  Reader reader(value);
+  if (!json::sax_parse(text.begin(), text.end(), &reader)) {
+    error = reader.Why(text);
+    return false;
+  }
+  out = std::move(value);
+  return true;
+}
+
+bool ReadInputFile(const std::string& path, std::string& text, std::string& error) {
+  auto fail = [&](const std::string& why) {
+    error = path + ": " + why;
+    return false;
+  };
+  // Not blocking: a named pipe is refused below instead of waited for.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail("is a folder, not a file");
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  const std::string limit = std::to_string(kMaxInputBytes >> 20) + " MiB";
+  if (static_cast<uint64_t>(st.st_size) > kMaxInputBytes) return fail("larger than " + limit + ", the most a file may hold");
+  text.clear();
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
+    if (n == 0) break;
+    // A file that grows while it is read still stops at the limit.
+    if (text.size() + static_cast<size_t>(n) > kMaxInputBytes) return fail("larger than " + limit + ", the most a file may hold");
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
+  std::string text;
+  if (!ReadInputFile(path, text, error)) return false;
+  if (!ParseJsonText(text, out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sis::host
