@@ -19,12 +19,16 @@ Script syntax, one entry per line, '#' starts a comment line:
   INCLUDE "../shared.en.rc"                       (entries of another script)
 Texts are UTF-8 between double quotes, with the escapes \\n \\t \\\\ \\".
 
-The optional kName after a number names the entry in C++: with --ids, the
-base script's own entries (not those of an INCLUDEd script, which has a
-header of its own) are written as constants of a header. A name is a C++
-identifier starting with 'k' and stands for one number of one kind; a control
-name may name the same control number in several templates. Names in a
-translation script are optional and must be those of the base.
+The optional kName after a number names the entry in C++, as in
+  STRING 17014 kMajorError "TRIMSET MAJOR ERROR"
+  CONTROL list 1001 kReportList "" 14 18 327 53
+With --ids, the names of the base script's own entries (not those of an
+INCLUDEd script, which has a header of its own) are written to a header as
+"inline constexpr int32_t kName = number;" in the namespace --ids-namespace,
+grouped by kind. A name is a C++ identifier starting with 'k' and stands for
+one number of one kind; a control name may name the same control number in
+several templates. Names in a translation script are optional and must be
+those of the base.
 """
 import argparse
 import os
