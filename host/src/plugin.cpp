@@ -48,12 +48,12 @@ void* LoadedPlugin::Symbol(const std::string& name) {
   void* sym = dlsym(handle_, name.c_str());
   link_map* own = nullptr;
   void* where = nullptr;  // the object holding the symbol
-  void* entry = nullptr;  // its symbol table entry
+  void* symbolEntry = nullptr;  // its symbol table entry
   Dl_info info{};
   const bool mine = sym != nullptr && dlinfo(handle_, RTLD_DI_LINKMAP, &own) == 0 &&
                     dladdr1(sym, &info, &where, RTLD_DL_LINKMAP) != 0 && where == own &&
-                    dladdr1(sym, &info, &entry, RTLD_DL_SYMENT) != 0 && entry != nullptr;
-  const unsigned type = mine ? ELF64_ST_TYPE(static_cast<const ElfW(Sym)*>(entry)->st_info) : STT_NOTYPE;
+                    dladdr1(sym, &info, &symbolEntry, RTLD_DL_SYMENT) != 0 && symbolEntry != nullptr;
+  const unsigned type = mine ? ELF64_ST_TYPE(static_cast<const ElfW(Sym)*>(symbolEntry)->st_info) : STT_NOTYPE;
   if (type != STT_FUNC && type != STT_GNU_IFUNC) sym = nullptr;
   symbols_.emplace(name, sym);
   return sym;
