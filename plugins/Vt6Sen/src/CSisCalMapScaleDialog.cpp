@@ -23,7 +23,7 @@ bool CSisCalMapScaleDialog::OnInitDialog() {
     structure_ = {10, 1, 2, 0, 0xFFFF};
     choice_ = -1;
     cancellable_ = false;  // a structure that has not passed its check must be rewritten
-    if (sis::Control* cancel = Item(sis::kIdCancel)) cancel->Enable(false);
+    if (sis::Control* cancel = Item(res::kCancel)) cancel->Enable(false);
   }
   if (choice_ != -1) {
     std::optional<std::string> name;
