@@ -1,5 +1,6 @@
 #include "sis/framework/begin_gate.h"
 
+#include "sis/framework/framework_ids.h"
 #include "sis/framework/instance.h"
 #include "sis/framework/messages.h"
 
@@ -14,7 +15,7 @@ bool OpenBegin(Instance& in, const char* action, const BeginRules& rules) {
   if (in.Has(rules.running | rules.refusing)) {
     const bool ownWasRunning = in.Has(rules.running);
     const bool refusedBefore = in.Has(rules.refusing);
-    ShowMessageIds(BoxKind::Error, in.MachineName(), {msg::kOtherActionRunning});
+    ShowMessageIds(BoxKind::Error, in.MachineName(), {res::kOtherActionRunning});
     const bool refused = rules.refuseJudgedBeforeBox ? refusedBefore : in.Has(rules.refusing);
     const bool resetMeanwhile = ownWasRunning && !in.Has(rules.running);
     if (refused || (resetMeanwhile && rules.finishWhenResetMeanwhile)) {

@@ -1,6 +1,7 @@
 #include "sis/framework/messages.h"
 
 #include "sis/abi/host_codes.h"
+#include "sis/framework/framework_ids.h"
 #include "sis/platform/module.h"
 
 namespace sis {
@@ -13,13 +14,13 @@ std::wstring Compose(std::initializer_list<std::wstring> parts) {
 
 int32_t HostErrorStringId(int32_t code) {
   switch (code) {
-    case code::kDataError: return msg::kDataError;
-    case code::kTargetError: return msg::kTargetError;
-    case code::kActionError: return msg::kActionError;
-    case code::kAccessRights: return msg::kAccessRights;
-    case code::kTransferError: return msg::kTransferError;
-    case code::kInternalError: return msg::kInternalError;
-    default: return msg::kUnknownError;
+    case code::kDataError: return res::kDataError;
+    case code::kTargetError: return res::kTargetError;
+    case code::kActionError: return res::kActionError;
+    case code::kAccessRights: return res::kAccessRights;
+    case code::kTransferError: return res::kTransferError;
+    case code::kInternalError: return res::kInternalError;
+    default: return res::kUnknownError;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "sis/framework/transmission.h"
 
 #include "sis/abi/host_codes.h"
+#include "sis/framework/framework_ids.h"
 #include "sis/framework/messages.h"
 #include "sis/platform/module.h"
 #include "sis/platform/text.h"
@@ -147,11 +148,11 @@ void TransmissionExchange::SendStep() {
   if (in.Has(flag::kResetWanted)) {
     const int32_t rpm = trimset.ReadValue(kEngineRpm).value_or(0);
     if (rpm == 0) {
-      if (ShowMessageIds(BoxKind::Question, in.MachineName(), {msg::kResetQuestion}) != kIdYes) {
+      if (ShowMessageIds(BoxKind::Question, in.MachineName(), {res::kResetQuestion}) != kIdYes) {
         in.Clear(flag::kResetWanted);
       }
     } else {
-      ShowMessageIds(BoxKind::Information, in.MachineName(), {msg::kSwitchOffInfo});
+      ShowMessageIds(BoxKind::Information, in.MachineName(), {res::kSwitchOffInfo});
     }
     // The host may have reset the exchange while the box was shown: send nothing then.
     if (!Running()) {
@@ -178,7 +179,7 @@ void TransmissionExchange::PartFinished(const char* part) {
   if (index >= 0 && index < 32) completedMask_ |= 1u << index;
   if (completedMask_ != all) return;
   if (in.Has(flag::kResetWanted) && !in.Trimset().Transmit(kMachineReset)) {
-    ShowMessageIds(BoxKind::Error, in.MachineName(), {msg::kResetFailed});
+    ShowMessageIds(BoxKind::Error, in.MachineName(), {res::kResetFailed});
   }
   Finish();
 }
@@ -208,9 +209,9 @@ void ReportTransmissionError(const Instance& in, const char* part, const std::st
     return;
   }
   if (*failed == 0) return;
-  std::wstring text = in.MachineName() + kLineBreak + LoadString(msg::kFinalTransmissionError) + kLineBreak;
+  std::wstring text = in.MachineName() + kLineBreak + LoadString(res::kFinalTransmissionError) + kLineBreak;
   if (const auto errorText = trimset.ReadErrorText(part)) text += *errorText + kLineBreak;
-  MessageBox(BoxKind::Error, text + LoadString(msg::kActionAborted));
+  MessageBox(BoxKind::Error, text + LoadString(res::kActionAborted));
   trimset.ActionFinished(action.c_str());
 }
 

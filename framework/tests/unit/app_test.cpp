@@ -5,15 +5,12 @@
 #include <string>
 
 #include "fixture.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 #include "sis/framework/plugin_app.h"
 
 namespace sis::testing {
 namespace {
-
-// The probe's own texts that the frames show.
-constexpr int32_t kProbeMajorError = 17014;
-constexpr int32_t kProbeReportTitle = 17300;
 
 // What the scripted instance's hooks answer and count.
 struct Script {
@@ -57,7 +54,7 @@ class ScriptedApp : public PluginApp<ScriptedInstance> {
  public:
   ScriptedApp()
       : PluginApp("FWTEST", SisUnitResources(), reinterpret_cast<const void*>(&SisUnitResources),
-                  FrameTexts{kProbeMajorError, kProbeReportTitle}) {}
+                  FrameTexts{res::kMajorError, res::kReportTitle}) {}
 };
 
 const char* const kTable = "TAB_CNF";

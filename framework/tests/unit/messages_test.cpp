@@ -1,6 +1,8 @@
 // Message composition and the fixed host error texts.
 #include "fixture.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
+#include "sis/framework/framework_ids.h"
 #include "sis/framework/messages.h"
 #include "sis/framework/trimset_access.h"
 
@@ -29,11 +31,10 @@ TEST_F(Messages, HostErrorsShowOneOfSevenFixedTexts) {
 }
 
 TEST_F(Messages, BoxesStartWithTheMachineAndJoinLinesWithLineBreaks) {
-  constexpr int32_t kProbeTitle = 17100;  // a text of the probe's own
   EXPECT_EQ(Compose({L"a", L"\n", L"b"}), L"a\nb");
   ShowMessage(BoxKind::Question, L"Rig", {L"first", L"second"});
-  ShowMessageIds(BoxKind::Information, L"Rig", {msg::kFinalTransmissionError, msg::kActionAborted});
-  ShowMessageIds(BoxKind::Warning, L"Rig", {kProbeTitle});
+  ShowMessageIds(BoxKind::Information, L"Rig", {sis::res::kFinalTransmissionError, sis::res::kActionAborted});
+  ShowMessageIds(BoxKind::Warning, L"Rig", {res::kDefaultTitle});
   EXPECT_EQ(ui.events, (std::vector<std::string>{"MSGBOX question Rig\nfirst\nsecond",
                                                  "MSGBOX information Rig\nFinal transmission error\nAction aborted",
                                                  "MSGBOX warning Rig\nProbe configuration"}));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "fixture.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 #include "sis/framework/instance.h"
 #include "sis/framework/report.h"
@@ -34,7 +35,7 @@ class Report : public FrameworkTest {
   }
 
   const std::vector<std::wstring> kLabels{L"Output one", L""};
-  Instance inst{InstanceContext{link, 9, FrameTexts{17014, 17300}}};
+  Instance inst{InstanceContext{link, 9, FrameTexts{res::kMajorError, res::kReportTitle}}};
 };
 
 TEST_F(Report, IsBuiltOnTemplate1010CreatedHiddenWithUpperCaseLabels) {

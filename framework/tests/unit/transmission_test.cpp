@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fixture.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 #include "sis/framework/instance.h"
 #include "sis/framework/transmission.h"
@@ -15,14 +16,13 @@ namespace sis::testing {
 namespace {
 
 const char* const kAction = "ACT";
-constexpr int32_t kProbeTitle = 17100;  // the probe's default dialog title
 const BeginRules kRules{flag::kTransmission, 0, true, true, false};
 const std::string kQuestion =
     "MSGBOX question Bench\nThe machine must be reset to activate this configuration\nDo you want that Dravix do it now ?";
 const std::string kSwitchOff =
     "MSGBOX information Bench\nThe machine must be switched off and engine stopped to activate this configuration";
 
-// A plug-in's side of the exchange: three parts, a dialog on template 2000
+// A plug-in's side of the exchange: three parts, a dialog on its template
 // whose OK hands the edited tables to the write step.
 class Probe : public ExchangeDelegate {
  public:
@@ -32,7 +32,7 @@ class Probe : public ExchangeDelegate {
   int32_t CannotEdit(int32_t index) override { return index == blockedPart ? blockReason : 0; }
   bool RunDialog(TransmissionExchange& exchange, const std::wstring& title) override {
     titles.push_back(Utf8(title));
-    Dialog dialog(2000);
+    Dialog dialog(res::kProbeDialog);
     if (inst_.RunModal(dialog) != kIdOk) return false;
     if (wantsReset) inst_.Set(flag::kResetWanted);
     if (writes) exchange.WriteStep(edited, selected);
@@ -71,10 +71,10 @@ class Exchange : public FrameworkTest {
   void Make(int32_t number) {
     exchange.reset();
     probe.reset();
-    inst = std::make_unique<Instance>(InstanceContext{link, number, FrameTexts{17014, 17300}});
+    inst = std::make_unique<Instance>(InstanceContext{link, number, FrameTexts{res::kMajorError, res::kReportTitle}});
     inst->flags = flag::kOpen;
     probe = std::make_unique<Probe>(*inst);
-    exchange = std::make_unique<TransmissionExchange>(*inst, *probe, kRules, kProbeTitle);
+    exchange = std::make_unique<TransmissionExchange>(*inst, *probe, kRules, res::kDefaultTitle);
     exchange->SetParts({"T0", "T1", "T2"});
     // The user answers the dialog with OK unless a test says otherwise.
     ui.onModal = [this](Dialog& d) {
@@ -174,13 +174,13 @@ TEST_F(Exchange, BeginRefusesWhatCannotBeEdited) {
       {"part with a label cannot be edited",
        [](Exchange& t) {
          t.probe->blockedPart = 0;
-         t.probe->blockReason = 17015;
+         t.probe->blockReason = res::kFormatUnknown;
        },
        {ErrorBox("Table zero\nFormat unknown")}, 1},
       {"part without a label cannot be edited",
        [](Exchange& t) {
          t.probe->blockedPart = 1;
-         t.probe->blockReason = 17016;
+         t.probe->blockReason = res::kNotReceived;
        },
        {ErrorBox("Action canceled\nDll data error"), ErrorBox("Not received")}, 1},
   };
@@ -396,7 +396,7 @@ class OwnLookup : public Probe {
 
 TEST_F(Exchange, PluginsMaySupplyTheirTableLookupAndChecks) {
   OwnLookup own(*inst);
-  TransmissionExchange custom(*inst, own, kRules, kProbeTitle);
+  TransmissionExchange custom(*inst, own, kRules, res::kDefaultTitle);
   custom.SetParts({"T0", "T1", "T2"});
   for (const bool passes : {false, true}) {
     own.passes = passes;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "resource_ids.h"
+
 namespace vt6cmd {
 namespace {
 
@@ -23,22 +25,22 @@ uint32_t Combine(uint16_t low, uint16_t high) { return static_cast<uint32_t>(low
 
 const std::vector<CodeInfo>& AllCodes() {
   static const std::vector<CodeInfo> codes = {
-      {0x0001, 20002, 0, false, 0x8001, 0, F::None},
-      {0x1000, 20100, 0, false, 0x8001, 0, F::None},
-      {0x1001, 20101, 0, true, 0x8001, 0, F::None},
-      {0x1004, 20104, 0, false, 0x8001, 0, F::None},
-      {0x1800, 20200, 22200, true, 0x8001, 1, F::None},
-      {0x2000, 20300, 0, true, 0x8001, 0, F::Pwm},
-      {0x2002, 20302, 0, false, 0x8001, 0, F::Pwm},
-      {0x2007, 20307, 0, false, 0x8001, 0, F::Pwm},
-      {0x2800, 20400, 22400, true, 0x8001, 1, F::Pwm},
-      {0x2801, 20401, 22401, true, 0x0001, 1, F::Valve},
-      {0x2807, 20407, 22407, false, 0x0001, 1, F::Valve},
-      {0x2808, 20408, 22408, false, 0x0800, 0x280C, F::Pwm},
-      {0x280C, 20412, 0, false, 0x0800, 0x2808, F::Pwm},
-      {0x3000, 20500, 0, true, 0x8001, 0, F::Angular},
-      {0x3001, 20501, 0, false, 0x8001, 0, F::Angular},
-      {0x3800, 20600, 22600, true, 0x8001, 1, F::Angular},
+      {0x0001, res::kNotUsed, 0, false, 0x8001, 0, F::None},
+      {0x1000, res::kOnOffFixed, 0, false, 0x8001, 0, F::None},
+      {0x1001, res::kOnOffProgrammable, 0, true, 0x8001, 0, F::None},
+      {0x1004, res::kOvershootsAlarm, 0, false, 0x8001, 0, F::None},
+      {0x1800, res::kOnOffTwinPositive, res::kOnOffTwinNegative, true, 0x8001, 1, F::None},
+      {0x2000, res::kPwmProgrammable, 0, true, 0x8001, 0, F::Pwm},
+      {0x2002, res::kCamshaftPwm, 0, false, 0x8001, 0, F::Pwm},
+      {0x2007, res::kTurboPressurePwm, 0, false, 0x8001, 0, F::Pwm},
+      {0x2800, res::kPwmTwinPositive, res::kPwmTwinNegative, true, 0x8001, 1, F::Pwm},
+      {0x2801, res::kValveTwinPositive, res::kValveTwinNegative, true, 0x0001, 1, F::Valve},
+      {0x2807, res::kTickOverValveTwinPositive, res::kTickOverValveTwinNegative, false, 0x0001, 1, F::Valve},
+      {0x2808, res::kThrottleSynchronousPositive, res::kThrottleSynchronousNegative, false, 0x0800, 0x280C, F::Pwm},
+      {0x280C, res::kThrottleAsynchronousNegative, 0, false, 0x0800, 0x2808, F::Pwm},
+      {0x3000, res::kAngularProgrammable, 0, true, 0x8001, 0, F::Angular},
+      {0x3001, res::kRevcounter, 0, false, 0x8001, 0, F::Angular},
+      {0x3800, res::kAngularTwinPositive, res::kAngularTwinNegative, true, 0x8001, 1, F::Angular},
   };
   return codes;
 }
@@ -192,42 +194,42 @@ CheckResult CheckOutputTable(const OutputRecord& r, const sis::WordTable& t, con
     result.status = 0;
   };
   if (!TableShapeValid(t)) {
-    result.messages.push_back(msg::kTableUnknown);
+    result.messages.push_back(res::kTableUnknown);
     result.status = -1;
     return result;
   }
-  if (t[1] != 2 || t[2] != 5 || t[3] != 7) fail(msg::kStructureUnknown);
+  if (t[1] != 2 || t[2] != 5 || t[3] != 7) fail(res::kStructureUnknown);
   const uint16_t code = t[word::kCode];
   if (!CodeAllowed(r, code)) {
-    fail(msg::kCodeNotAllowed);
+    fail(res::kCodeNotAllowed);
     return result;
   }
   const CodeInfo* info = FindCode(code);
   if (info && info->pilotMap && hasMaps) {
-    if (t[word::kLineLow] != 0 && !idKnown(LineAxis(t))) fail(msg::kLineAxisUnknown);
-    if (t[word::kColumnLow] != 0 && !idKnown(ColumnAxis(t))) fail(msg::kColumnAxisUnknown);
+    if (t[word::kLineLow] != 0 && !idKnown(LineAxis(t))) fail(res::kLineAxisUnknown);
+    if (t[word::kColumnLow] != 0 && !idKnown(ColumnAxis(t))) fail(res::kColumnAxisUnknown);
   }
   const auto [low, high] = ParameterLimits(code, limits);
-  if (t[word::kParameter] < low || t[word::kParameter] > high) fail(msg::kParameterOutOfLimits);
+  if (t[word::kParameter] < low || t[word::kParameter] > high) fail(res::kParameterOutOfLimits);
 
   // Piloting modes. Every failure here marks the output in error: an output
   // left with its previous status would pass the save with a mode the ECU
   // cannot drive.
   const uint32_t m = t[word::kMode] & ~uint32_t{kModeInverted};
   if ((m & ~r.modes) != 0) {
-    fail(msg::kModeUnknown);
+    fail(res::kModeUnknown);
     return result;
   }
   if (std::popcount(m) > 1) {
-    fail(msg::kModesTogether);
+    fail(res::kModesTogether);
     return result;
   }
-  if ((info->modeProperty & kModePushPullSync) && !(m & (kModePushPullSync | kModePushPull))) fail(msg::kModeDoesNotFit);
+  if ((info->modeProperty & kModePushPullSync) && !(m & (kModePushPullSync | kModePushPull))) fail(res::kModeDoesNotFit);
   if ((r.modes & kModePushPullSync) && !(m & kModePushPullSync)) {
-    fail(msg::kModeUnknown);
+    fail(res::kModeUnknown);
     return result;
   }
-  if (result.status == 1 && twin && !TwinsFit(code, t[word::kParameter], *twin)) fail(msg::kTwinCannotWork);
+  if (result.status == 1 && twin && !TwinsFit(code, t[word::kParameter], *twin)) fail(res::kTwinCannotWork);
   return result;
 }
 

@@ -16,38 +16,6 @@
 
 namespace vt6cmd {
 
-// String-table numbers: the frames' texts, the output checks and the descriptions.
-namespace msg {
-inline constexpr int32_t kMajorError = 17014;
-inline constexpr int32_t kFormatUnknown = 17015;
-inline constexpr int32_t kNotReceived = 17016;
-inline constexpr int32_t kCorrectFirst = 17017;
-inline constexpr int32_t kDefaultTitle = 17100;
-inline constexpr int32_t kReportTitle = 17300;
-inline constexpr int32_t kTableUnknown = 18000;
-inline constexpr int32_t kStructureUnknown = 18001;
-inline constexpr int32_t kCodeNotAllowed = 18002;
-inline constexpr int32_t kLineAxisUnknown = 18003;
-inline constexpr int32_t kColumnAxisUnknown = 18004;
-inline constexpr int32_t kParameterOutOfLimits = 18005;
-inline constexpr int32_t kTwinCannotWork = 18006;
-inline constexpr int32_t kModeUnknown = 18010;
-inline constexpr int32_t kModesTogether = 18011;
-inline constexpr int32_t kModeDoesNotFit = 18012;
-inline constexpr int32_t kUniqueTwice = 18030;
-inline constexpr int32_t kPushPullLine = 18250;
-inline constexpr int32_t kStandardLine = 18251;
-inline constexpr int32_t kInverted = 18253;
-inline constexpr int32_t kToGround = 18254;
-inline constexpr int32_t kNotToGround = 18255;
-inline constexpr int32_t kOn = 18500;
-inline constexpr int32_t kOff = 18501;
-inline constexpr int32_t kError = 18502;
-inline constexpr int32_t kErrorDescription = 20000;
-inline constexpr int32_t kNotUsed = 20002;
-inline constexpr int32_t kThrottleAsynchronous = 21408;
-}  // namespace msg
-
 // Named constants, each preset to its default before the read.
 struct Limits {
   int32_t lstSel = 0;

@@ -1,5 +1,6 @@
 #include "CmdDialogs.h"
 
+#include "resource_ids.h"
 #include "sis/platform/message_box.h"
 #include "sis/platform/shell.h"
 #include "sis/platform/module.h"
@@ -15,7 +16,7 @@ uint32_t AllOutputs(size_t count) { return count >= 32 ? 0xFFFFFFFFu : (1u << co
 // --- Output dialog -------------------------------------------------------------
 
 CSisCalAffDialog::CSisCalAffDialog(CCmdEditSession& session, size_t index, std::wstring machine, bool advancedChoice)
-    : sis::Dialog(kTemplate), session_(session), index_(index), machine_(std::move(machine)),
+    : sis::Dialog(res::kOutputDialog), session_(session), index_(index), machine_(std::move(machine)),
       controls_(*this, session, index, advancedChoice) {}
 
 uint32_t CSisCalAffDialog::EditedMask() const {
@@ -43,12 +44,12 @@ void CSisCalAffDialog::OnCommand(int32_t id, sis::Notify code) {
   if (!controls_.OnCommand(id, code)) sis::Dialog::OnCommand(id, code);
 }
 
-void CSisCalAffDialog::OnHelp(int32_t) { sis::ShowHelpPopup(sis::LoadString(txt::kHelpOutput)); }
+void CSisCalAffDialog::OnHelp(int32_t) { sis::ShowHelpPopup(sis::LoadString(res::kHelpOutput)); }
 
 // --- Pilot map dialog ----------------------------------------------------------
 
 CSisCalMapDialog::CSisCalMapDialog(CCmdEditSession& session, size_t index, std::wstring machine, bool advancedChoice)
-    : sis::Dialog(kTemplate), session_(session), index_(index), machine_(std::move(machine)),
+    : sis::Dialog(res::kMapDialog), session_(session), index_(index), machine_(std::move(machine)),
       controls_(*this, session, index, advancedChoice) {}
 
 bool CSisCalMapDialog::OnInitDialog() {
@@ -69,12 +70,12 @@ void CSisCalMapDialog::OnCommand(int32_t id, sis::Notify code) {
   if (!controls_.OnCommand(id, code)) sis::Dialog::OnCommand(id, code);
 }
 
-void CSisCalMapDialog::OnHelp(int32_t) { sis::ShowHelpPopup(sis::LoadString(txt::kHelpMap)); }
+void CSisCalMapDialog::OnHelp(int32_t) { sis::ShowHelpPopup(sis::LoadString(res::kHelpMap)); }
 
 // --- Standard pages --------------------------------------------------------------
 
 CSisCalAuxPage::CSisCalAuxPage(CCmdEditSession& session, size_t index)
-    : sis::PropertyPage(kTemplate), controls_(*this, session, index, false) {}
+    : sis::PropertyPage(res::kStandardPage), controls_(*this, session, index, false) {}
 
 bool CSisCalAuxPage::OnInitDialog() {
   controls_.Load();
@@ -91,7 +92,7 @@ void CSisCalAuxPage::OnCommand(int32_t id, sis::Notify code) {
   if (!controls_.OnCommand(id, code)) sis::PropertyPage::OnCommand(id, code);
 }
 
-void CSisCalAuxPage::OnHelp(int32_t) { sis::ShowHelpPopup(sis::LoadString(txt::kHelpStandard)); }
+void CSisCalAuxPage::OnHelp(int32_t) { sis::ShowHelpPopup(sis::LoadString(res::kHelpStandard)); }
 
 CSisCalAuxDialog::CSisCalAuxDialog(CCmdEditSession& session, std::wstring title, std::wstring machine)
     : sis::PropertySheet(std::move(title)), session_(session), machine_(std::move(machine)) {

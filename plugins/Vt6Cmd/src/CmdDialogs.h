@@ -13,12 +13,11 @@
 #include "CmdOutputControls.h"
 #include "sis/platform/dialog.h"
 
-// One output (template 1013): configuration, piloting mode, parameter and,
+// One output (template kOutputDialog): configuration, piloting mode, parameter and,
 // for codes with a pilot map, the map's axis variables. A twin partner
 // follows the pair's rules and is validated with it.
 class CSisCalAffDialog : public sis::Dialog {
  public:
-  static constexpr int32_t kTemplate = 1013;
   CSisCalAffDialog(vt6cmd::CCmdEditSession& session, size_t index, std::wstring machine, bool advancedChoice);
   // The outputs this dialog edits: the output and its partner.
   uint32_t EditedMask() const;
@@ -35,10 +34,9 @@ class CSisCalAffDialog : public sis::Dialog {
   vt6cmd::COutputControls controls_;
 };
 
-// A pilot map's axis variables (template 1012).
+// A pilot map's axis variables (template kMapDialog).
 class CSisCalMapDialog : public sis::Dialog {
  public:
-  static constexpr int32_t kTemplate = 1012;
   CSisCalMapDialog(vt6cmd::CCmdEditSession& session, size_t index, std::wstring machine, bool advancedChoice);
 
   bool OnInitDialog() override;
@@ -53,10 +51,9 @@ class CSisCalMapDialog : public sis::Dialog {
   vt6cmd::COutputControls controls_;
 };
 
-// One standard page (template 1020).
+// One standard page (template kStandardPage).
 class CSisCalAuxPage : public sis::PropertyPage {
  public:
-  static constexpr int32_t kTemplate = 1020;
   CSisCalAuxPage(vt6cmd::CCmdEditSession& session, size_t index);
 
   bool OnInitDialog() override;

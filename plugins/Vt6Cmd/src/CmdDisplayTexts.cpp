@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CmdTexts.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 #include "sis/platform/module.h"
 
@@ -65,12 +66,12 @@ std::string CCmdDisplayTexts::AuxValue(int32_t identifier, int32_t value, int32_
     return buffer;
   }
   if (o.table[word::kCode] > 6175) {
-    if (u > 0x8000) return sis::LoadStringAnsi(msg::kError);
+    if (u > 0x8000) return sis::LoadStringAnsi(res::kError);
     return Fraction(u, 15, 6);
   }
-  if (u == 0) return sis::LoadStringAnsi(msg::kOff);
-  if (u == 1) return sis::LoadStringAnsi(msg::kOn);
-  return sis::LoadStringAnsi(msg::kError);
+  if (u == 0) return sis::LoadStringAnsi(res::kOff);
+  if (u == 1) return sis::LoadStringAnsi(res::kOn);
+  return sis::LoadStringAnsi(res::kError);
 }
 
 std::string CCmdDisplayTexts::AuxVariable(int32_t identifier, int32_t value, int32_t isSigned) const {

@@ -1,6 +1,7 @@
 #include "CmdEditing.h"
 
 #include "CmdDialogs.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 #include "sis/framework/messages.h"
 #include "sis/platform/message_box.h"
@@ -21,7 +22,7 @@ constexpr sis::BeginRules kBeginRules{.running = sis::flag::kTransmission,
 
 CCmdEditing::CCmdEditing(sis::Instance& instance, Configuration& config, CCmdPublisher& publisher)
     : instance_(instance), ts_(instance.Trimset()), config_(config), publisher_(publisher),
-      exchange_(instance, *this, kBeginRules, msg::kDefaultTitle) {}
+      exchange_(instance, *this, kBeginRules, res::kDefaultTitle) {}
 
 // --- The begin verb's exchange --------------------------------------------------
 
@@ -46,8 +47,8 @@ int32_t CCmdEditing::CannotEdit(int32_t index) {
   const auto& outputs = config_.outputs;
   if (index < 0 || static_cast<size_t>(index) >= outputs.size()) return 0;
   switch (outputs[static_cast<size_t>(index)].status) {
-    case -2: return msg::kNotReceived;
-    case -1: return msg::kFormatUnknown;
+    case -2: return res::kNotReceived;
+    case -1: return res::kFormatUnknown;
     default: return 0;
   }
 }
@@ -94,9 +95,9 @@ void CCmdEditing::BeginStandard(const char* action) {
                           cls == sis::code::kClassTunableMarked;
     int32_t reason = 0;
     if (o.status == -2 || !known || !accepted) {
-      reason = msg::kNotReceived;
+      reason = res::kNotReceived;
     } else if (o.status == -1 || ts_.AttributeClass(map, true) == -1) {
-      reason = msg::kFormatUnknown;
+      reason = res::kFormatUnknown;
     }
     if (reason != 0) {
       ShowCannotEdit(d, reason);
@@ -109,7 +110,7 @@ void CCmdEditing::BeginStandard(const char* action) {
 
 void CCmdEditing::RunStandardPages() {
   CCmdEditSession session = Session(true);
-  const std::wstring title = sis::LoadString(txt::kStandardTitle) + L" " + instance_.MachineName();
+  const std::wstring title = sis::LoadString(res::kStandardTitle) + L" " + instance_.MachineName();
   CSisCalAuxDialog sheet(session, title, instance_.MachineName());
   int result = sis::kIdCancel;
   {
@@ -146,11 +147,11 @@ void CCmdEditing::BeginNormalise(const char* action) {
   const auto hu = static_cast<size_t>(h);
   int32_t reason = 0;
   if (outputs[hu].status == -2) {
-    reason = msg::kNotReceived;
+    reason = res::kNotReceived;
   } else {
     publisher_.CheckOutput(hu);
-    if (outputs[hu].status == -1) reason = msg::kFormatUnknown;
-    if (outputs[hu].status == 0) reason = msg::kCorrectFirst;
+    if (outputs[hu].status == -1) reason = res::kFormatUnknown;
+    if (outputs[hu].status == 0) reason = res::kCorrectFirst;
   }
   if (reason != 0) {
     ShowCannotEdit(hu, reason);

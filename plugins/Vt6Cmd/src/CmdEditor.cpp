@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "resource_ids.h"
+
 namespace vt6cmd {
 namespace {
 
@@ -185,8 +187,8 @@ CheckResult CCmdEditSession::Check(size_t i, bool withTwin) const {
     twin = &view;
   }
   CheckResult r = CheckOutputTable(o.record, o.table, limits_, o.hasMaps, idKnown_, twin);
-  if (!o.parameterValid && std::find(r.messages.begin(), r.messages.end(), msg::kParameterOutOfLimits) == r.messages.end()) {
-    r.messages.push_back(msg::kParameterOutOfLimits);
+  if (!o.parameterValid && std::find(r.messages.begin(), r.messages.end(), res::kParameterOutOfLimits) == r.messages.end()) {
+    r.messages.push_back(res::kParameterOutOfLimits);
     r.status = 0;
   }
   return r;
@@ -206,7 +208,7 @@ std::vector<int32_t> CCmdEditSession::Problems(uint32_t mask) const {
     if (r.status == 1) ++counts[outputs_[i].table[word::kCode]];
   }
   for (const auto& [code, count] : counts) {
-    if (count > 1 && !MayRepeat(code)) add(msg::kUniqueTwice);
+    if (count > 1 && !MayRepeat(code)) add(res::kUniqueTwice);
   }
   return problems;
 }

@@ -4,6 +4,7 @@
 
 #include "CmdEditor.h"
 #include "CmdTexts.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 #include "sis/framework/messages.h"
 #include "sis/platform/module.h"
@@ -38,17 +39,17 @@ std::wstring DescriptionText(const std::vector<Output>& outputs, size_t i) {
   // whether or not that partner passed its own check.
   const bool pairedAsync =
       partner && TableShapeValid(partner->table) && partner->table[word::kCode] == kThrottleNegative;
-  if (o.status != 1) return sis::LoadString(msg::kErrorDescription) + sis::kLineBreak;
+  if (o.status != 1) return sis::LoadString(res::kErrorDescription) + sis::kLineBreak;
   if (o.table[word::kCode] != kNotUsedCode) {
     return CodeLine(o.table, pairedAsync) + sis::kLineBreak + ModeLine(o.table[word::kMode]);
   }
   if (partner && partner->status == 1 && IsTwinPositive(partner->table[word::kCode])) {
     const uint16_t jc = partner->table[word::kCode];
     const CodeInfo* info = FindCode(jc);
-    return sis::LoadString(jc == kThrottleNegative ? msg::kThrottleAsynchronous : info->negativeText) +
+    return sis::LoadString(jc == kThrottleNegative ? res::kThrottleAsynchronous : info->negativeText) +
            sis::kLineBreak + ModeLine(partner->table[word::kMode]);
   }
-  return sis::LoadString(msg::kNotUsed) + sis::kLineBreak;
+  return sis::LoadString(res::kNotUsed) + sis::kLineBreak;
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ bool CCmdPublisher::UniquenessCheck() {
     if (MayRepeat(code)) continue;
     const auto same = std::count_if(registry.begin(), registry.end(), [c = code](const auto& e) { return e.second == c; });
     if (same > 1) {
-      lines_(-1, sis::LoadString(msg::kUniqueTwice));
+      lines_(-1, sis::LoadString(res::kUniqueTwice));
       config_.globalStatus = -1;
       return false;
     }

@@ -2,18 +2,19 @@
 
 #include <cstdio>
 
+#include "resource_ids.h"
 #include "sis/platform/module.h"
 
 namespace vt6cmd {
 
 int32_t CodeTextId(uint16_t code, bool throttlePairedAsynchronous) {
-  if (code == kThrottlePositive && throttlePairedAsynchronous) return msg::kThrottleAsynchronous;
+  if (code == kThrottlePositive && throttlePairedAsynchronous) return res::kThrottleAsynchronous;
   const CodeInfo* info = FindCode(code);
-  return info ? info->text : msg::kErrorDescription;
+  return info ? info->text : res::kErrorDescription;
 }
 
 std::wstring ModeLine(uint16_t mode) {
-  return sis::LoadString((mode & (kModePushPullSync | kModePushPull)) ? msg::kPushPullLine : msg::kStandardLine);
+  return sis::LoadString((mode & (kModePushPullSync | kModePushPull)) ? res::kPushPullLine : res::kStandardLine);
 }
 
 std::wstring CodeLine(const sis::WordTable& t, bool throttlePairedAsynchronous) {
@@ -21,11 +22,11 @@ std::wstring CodeLine(const sis::WordTable& t, bool throttlePairedAsynchronous) 
   const bool inverted = (t[word::kMode] & kModeInverted) != 0;
   std::wstring text = sis::LoadString(CodeTextId(code, throttlePairedAsynchronous));
   if (code == 0x1000) {
-    text += L" (" + sis::LoadString(inverted ? msg::kToGround : msg::kNotToGround) + L")";
+    text += L" (" + sis::LoadString(inverted ? res::kToGround : res::kNotToGround) + L")";
   } else if (code > 0x1000 && code < 0x2000) {
-    if (inverted) text += sis::LoadString(msg::kInverted);
+    if (inverted) text += sis::LoadString(res::kInverted);
   } else if (code >= 0x2000) {
-    if (inverted) text += sis::LoadString(msg::kInverted);
+    if (inverted) text += sis::LoadString(res::kInverted);
     text += L" (" + std::to_wstring(t[word::kParameter]) + (code <= 0x281F ? L" Hz)" : L" Pls)");
   }
   return text;

@@ -10,8 +10,8 @@
 
 namespace vt6cmd {
 
-// The code's name as the description shows it: 21408 for the positive
-// throttle output whose partner is asynchronous.
+// The code's name as the description shows it: kThrottleAsynchronous for
+// the positive throttle output whose partner is asynchronous.
 int32_t CodeTextId(uint16_t code, bool throttlePairedAsynchronous);
 // "Push-Pull command mode" or "Standard command mode" for a mode word.
 std::wstring ModeLine(uint16_t mode);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "Vt6CmdInstance.h"
+#include "resource_ids.h"
 #include "sis/framework/plugin_app.h"
 #include "sis/platform/export.h"
 
@@ -10,7 +11,7 @@ const SisResourceData* SisOwnResources();
 namespace {
 
 sis::PluginApp<CVt6CmdInstance> theApp("VT6CMD", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources),
-                                       sis::FrameTexts{vt6cmd::msg::kMajorError, vt6cmd::msg::kReportTitle});
+                                       sis::FrameTexts{vt6cmd::res::kMajorError, vt6cmd::res::kReportTitle});
 
 }  // namespace
 

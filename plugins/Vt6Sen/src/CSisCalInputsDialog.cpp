@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <optional>
 
-#include "SenTexts.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 #include "sis/framework/compiled_inputs.h"
 #include "sis/platform/message_box.h"
 #include "sis/platform/module.h"
 #include "sis/platform/shell.h"
 #include "sis/platform/text.h"
+
+namespace res = vt6sen::res;
 
 namespace {
 
@@ -29,7 +31,7 @@ std::wstring Number(uint32_t value) {
 
 CSisCalInputsDialog::CSisCalInputsDialog(const sis::TrimsetAccess& trimset, SenInputsSession session,
                                          std::wstring title)
-    : Dialog(kTemplate), trimset_(trimset), session_(std::move(session)), title_(std::move(title)) {}
+    : Dialog(res::kInputsDialog), trimset_(trimset), session_(std::move(session)), title_(std::move(title)) {}
 
 uint16_t& CSisCalInputsDialog::Word(int32_t b) {
   return session_.words[sen::BlockStart(session_.records.size(), static_cast<size_t>(selected_)) +
@@ -38,13 +40,13 @@ uint16_t& CSisCalInputsDialog::Word(int32_t b) {
 
 bool CSisCalInputsDialog::OnInitDialog() {
   SetTitle(title_);
-  valueText_.Attach(Item(kValueText));
-  blackOutText_.Attach(Item(kBlackOutText));
-  shortText_.Attach(Item(kShortText));
+  valueText_.Attach(Item(res::kValueText));
+  blackOutText_.Attach(Item(res::kBlackOutText));
+  shortText_.Attach(Item(res::kShortText));
   for (sis::CColorStatic* text : {&valueText_, &blackOutText_, &shortText_}) text->SetTextColor(kValueTextColor);
   const auto& records = session_.records;
   switchedOn_.assign(records.size(), 0);
-  sis::Control* tabs = Item(kTabs);
+  sis::Control* tabs = Item(res::kTabs);
   for (size_t i = 0; i < records.size(); ++i) {
     if (const auto on = trimset_.ReadSwitchedOn(records[i].name[sen::kKey].c_str())) switchedOn_[i] = *on ? 1 : 0;
     if (tabs) tabs->AddItem(session_.labels[i]);
@@ -80,7 +82,7 @@ void CSisCalInputsDialog::BuildPage() {
   const sen::Measurement& m = session_.records[static_cast<size_t>(selected_)];
   const auto& channels = session_.channels;
   const char* key = m.name[sen::kKey].c_str();
-  Item(kActivationGroup)->SetText(sis::LoadString(sen::ids::kMeasurement) + L"  " +
+  Item(res::kActivationGroup)->SetText(sis::LoadString(res::kMeasurement) + L"  " +
                                   session_.labels[static_cast<size_t>(selected_)]);
 
   // Activation: b2 follows the box, the own channel or none.
@@ -89,7 +91,7 @@ void CSisCalInputsDialog::BuildPage() {
     return c < 0 ? sis::inputs::kNoChannelClass : channels[static_cast<size_t>(c)].cls;
   };
   uint32_t cls = classOf(Word(2));
-  sis::Control* box = Item(kActivated);
+  sis::Control* box = Item(res::kActivated);
   const bool mayDeactivate = (m.classes & sis::inputs::kNoChannelClass) != 0;
   const bool active = mayDeactivate ? (cls & m.classes) != 0 && cls != sis::inputs::kNoChannelClass : true;
   box->Enable(mayDeactivate);
@@ -105,9 +107,9 @@ void CSisCalInputsDialog::BuildPage() {
   const bool replaceable = cls != sis::inputs::kNoChannelClass && (m.errorKind & 3) != 0;
   if (!replaceable) Word(3) = static_cast<uint16_t>(Word(3) & ~1u);
   const bool specific = (Word(3) & 1) != 0;
-  for (int32_t id : {kStandard, kSpecific}) Item(id)->Enable(replaceable);
-  Item(kStandard)->SetCheck(!specific);
-  Item(kSpecific)->SetCheck(specific);
+  for (int32_t id : {res::kStandard, res::kSpecific}) Item(id)->Enable(replaceable);
+  Item(res::kStandard)->SetCheck(!specific);
+  Item(res::kSpecific)->SetCheck(specific);
 
   if (specific) {
     const sis::ValueRange range = trimset_.ReadValueRange(key).value_or(sis::ValueRange{0, kWordHigh});
@@ -127,14 +129,13 @@ void CSisCalInputsDialog::BuildPage() {
     SetLimit(blackOut_, false, 0, kLimitHigh);
     SetLimit(shortCircuit_, false, 0, kWordHigh);
   }
-  using namespace sen::ids;
   const int32_t captions[3][4] = {
-      {kLambdaError, kLambdaMovement, kLambdaError2, kLambdaGap},
-      {kBlackOut, kBlackOutLimit, kShortCircuit, kShortCircuitLimit},
-      {kBlackOut, kBlackOutCustom, kShortCircuit, kShortCircuitCustom},
+      {res::kLambdaError, res::kLambdaMovement, res::kLambdaError2, res::kLambdaGap},
+      {res::kBlackOut, res::kBlackOutLimit, res::kShortCircuit, res::kShortCircuitLimit},
+      {res::kBlackOut, res::kBlackOutCustom, res::kShortCircuit, res::kShortCircuitCustom},
   };
   const int32_t* caption = captions[!specific ? 2 : lambda ? 0 : 1];
-  const int32_t targets[4] = {kBlackOutTitle, kBlackOutCaption, kShortTitle, kShortCaption};
+  const int32_t targets[4] = {res::kBlackOutTitle, res::kBlackOutCaption, res::kShortTitle, res::kShortCaption};
   for (int i = 0; i < 4; ++i) Item(targets[i])->SetText(sis::LoadString(caption[i]));
   ShowValueTexts();
   ready_ = true;
@@ -143,12 +144,12 @@ void CSisCalInputsDialog::BuildPage() {
 void CSisCalInputsDialog::ShowValueTexts() {
   const sen::Measurement& m = session_.records[static_cast<size_t>(selected_)];
   const char* key = m.name[sen::kKey].c_str();
-  sis::Control* value = Item(kValueText);
+  sis::Control* value = Item(res::kValueText);
   std::optional<std::string> valueText;
   if (value->IsEnabled()) valueText = trimset_.FormatValue(key, Value(value_));
   value->SetText(valueText ? sis::AnsiToWide(*valueText) : L"");
 
-  sis::Control* blackOut = Item(kBlackOutText);
+  sis::Control* blackOut = Item(res::kBlackOutText);
   std::wstring shown;
   if (blackOut->IsEnabled()) {
     if (m.IsLambda()) {
@@ -163,7 +164,7 @@ void CSisCalInputsDialog::ShowValueTexts() {
     }
   }
   blackOut->SetText(shown);
-  sis::Control* shortText = Item(kShortText);
+  sis::Control* shortText = Item(res::kShortText);
   shortText->SetText(shortText->IsEnabled() ? Number(Word(6)) : L"");
 }
 
@@ -180,23 +181,24 @@ void CSisCalInputsDialog::OnCommand(int32_t id, sis::Notify code) {
   if (valueText_.OnCommand(id, code) || blackOutText_.OnCommand(id, code) || shortText_.OnCommand(id, code)) return;
   if (session_.records.empty()) return Dialog::OnCommand(id, code);
   switch (id) {
-    case kTabs:
+    case res::kTabs:
       if (code == sis::Notify::TabChange) {
-        selected_ = std::clamp<int32_t>(Item(kTabs)->Selection(), 0, static_cast<int32_t>(session_.records.size()) - 1);
+        selected_ =
+            std::clamp<int32_t>(Item(res::kTabs)->Selection(), 0, static_cast<int32_t>(session_.records.size()) - 1);
         BuildPage();
       }
       return;
-    case kActivated:
+    case res::kActivated:
       if (code == sis::Notify::Clicked) {
         const auto& m = session_.records[static_cast<size_t>(selected_)];
-        Word(2) = static_cast<uint16_t>(Item(kActivated)->IsChecked() ? m.ownChannel : sis::inputs::kNoChannel);
+        Word(2) = static_cast<uint16_t>(Item(res::kActivated)->IsChecked() ? m.ownChannel : sis::inputs::kNoChannel);
         BuildPage();
       }
       return;
-    case kStandard:
-    case kSpecific:
+    case res::kStandard:
+    case res::kSpecific:
       if (code == sis::Notify::Clicked) {
-        Word(3) = static_cast<uint16_t>(Item(kSpecific)->IsChecked() ? (Word(3) | 1u) : (Word(3) & ~1u));
+        Word(3) = static_cast<uint16_t>(Item(res::kSpecific)->IsChecked() ? (Word(3) | 1u) : (Word(3) & ~1u));
         BuildPage();
       }
       return;
@@ -212,14 +214,17 @@ void CSisCalInputsDialog::OnCommand(int32_t id, sis::Notify code) {
 void CSisCalInputsDialog::OnHelp(int32_t id) {
   int32_t text = 0;
   switch (id) {
-    case 1101: case 1102: case 1104: case 1105: case 1107: case 1108: case 1109: case 1110: case 1111: case 1113:
-      text = sen::ids::kHelpTrigger;
+    case res::kBlackOutSlider: case res::kBlackOutSpin: case res::kBlackOutText: case res::kBlackOutCaption:
+    case res::kShortSlider: case res::kShortSpin: case res::kShortText: case res::kShortCaption:
+    case res::kBlackOutTitle: case res::kShortTitle:
+      text = res::kHelpTrigger;
       break;
-    case 1116: case 1118: case 1119: case 1120: case 1121: case 1123: case 1124: case 1125:
-      text = sen::ids::kHelpReplacement;
+    case res::kValueGroup: case res::kValueSlider: case res::kValueSpin: case res::kValueText:
+    case res::kValueCaption: case res::kTypeGroup: case res::kStandard: case res::kSpecific:
+      text = res::kHelpReplacement;
       break;
-    case 1127: case 1128: case 1129:
-      text = sen::ids::kHelpActivation;
+    case res::kActivated: case res::kActivationGroup: case res::kActivationText:
+      text = res::kHelpActivation;
       break;
     default: return;
   }

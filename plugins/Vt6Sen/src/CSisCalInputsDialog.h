@@ -1,4 +1,4 @@
-// The Inputs configuration dialog (template 1013): one tab per measurement
+// The Inputs configuration dialog (kInputsDialog): one tab per measurement
 // with its activation, error replacement type, replacement value and error
 // triggering limits, edited on a copy of the channel assignment table. It
 // works on the data it is given and reaches the host only for the key
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SenModel.h"
+#include "resource_ids.h"
 #include "sis/framework/controls/color_static.h"
 #include "sis/framework/tables.h"
 #include "sis/framework/trimset_access.h"
@@ -26,15 +27,6 @@ struct SenInputsSession {
 
 class CSisCalInputsDialog : public sis::Dialog {
  public:
-  static constexpr int32_t kTemplate = 1013;
-  enum : int32_t {
-    kBlackOutSlider = 1101, kBlackOutSpin = 1102, kBlackOutText = 1104, kBlackOutCaption = 1105,
-    kShortSlider = 1107, kShortSpin = 1108, kShortText = 1109, kShortCaption = 1110,
-    kBlackOutTitle = 1111, kShortTitle = 1113, kValueGroup = 1116, kValueSlider = 1118, kValueSpin = 1119,
-    kValueText = 1120, kValueCaption = 1121, kTabs = 1122, kTypeGroup = 1123, kStandard = 1124, kSpecific = 1125,
-    kActivated = 1127, kActivationGroup = 1128, kActivationText = 1129,
-  };
-
   CSisCalInputsDialog(const sis::TrimsetAccess& trimset, SenInputsSession session, std::wstring title);
 
   const sis::WordTable& Words() const { return session_.words; }
@@ -69,9 +61,9 @@ class CSisCalInputsDialog : public sis::Dialog {
   std::vector<int32_t> switchedOn_;  // key variables' states at opening
   int32_t selected_ = 0;
   bool ready_ = false;  // slider notifications write only once the page is built
-  Limit value_{kValueSlider, kValueSpin, kValueText, 4};
-  Limit blackOut_{kBlackOutSlider, kBlackOutSpin, kBlackOutText, 5};
-  Limit shortCircuit_{kShortSlider, kShortSpin, kShortText, 6};
+  Limit value_{vt6sen::res::kValueSlider, vt6sen::res::kValueSpin, vt6sen::res::kValueText, 4};
+  Limit blackOut_{vt6sen::res::kBlackOutSlider, vt6sen::res::kBlackOutSpin, vt6sen::res::kBlackOutText, 5};
+  Limit shortCircuit_{vt6sen::res::kShortSlider, vt6sen::res::kShortSpin, vt6sen::res::kShortText, 6};
   sis::CColorStatic valueText_, blackOutText_, shortText_;
 };
 

@@ -2,15 +2,17 @@
 
 #include "SenModel.h"
 #include "SenReading.h"
-#include "SenTexts.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 #include "sis/platform/message_box.h"
 #include "sis/platform/module.h"
 #include "sis/platform/text.h"
 
+namespace res = vt6sen::res;
+
 CSisCalMapScaleDialog::CSisCalMapScaleDialog(const sis::TrimsetAccess& trimset, SenMapScaleSession session,
                                              std::wstring title)
-    : Dialog(kTemplate), trimset_(trimset), session_(std::move(session)), title_(std::move(title)) {}
+    : Dialog(res::kMapScaleDialog), trimset_(trimset), session_(std::move(session)), title_(std::move(title)) {}
 
 bool CSisCalMapScaleDialog::OnInitDialog() {
   SetTitle(title_);
@@ -21,7 +23,7 @@ bool CSisCalMapScaleDialog::OnInitDialog() {
     structure_ = {10, 1, 2, 0, 0xFFFF};
     choice_ = -1;
     cancellable_ = false;  // a structure that has not passed its check must be rewritten
-    if (sis::Control* cancel = Item(sis::kIdCancel)) cancel->Enable(false);
+    if (sis::Control* cancel = Item(res::kCancel)) cancel->Enable(false);
   }
   if (choice_ != -1) {
     std::optional<std::string> name;
@@ -42,31 +44,31 @@ bool CSisCalMapScaleDialog::OnInitDialog() {
       if (const auto name = trimset_.ReadVariableName(*id)) horizontal = SenLabel(trimset_, *name);
     }
   }
-  if (sis::Control* combo = Item(kHorizontal)) {
-    combo->AddItem(horizontal.value_or(sis::LoadString(sen::ids::kNoData)));
+  if (sis::Control* combo = Item(res::kHorizontal)) {
+    combo->AddItem(horizontal.value_or(sis::LoadString(res::kNoData)));
     combo->SetSelection(0);
     combo->Enable(false);
   }
-  if (sis::Control* advanced = Item(kAdvanced)) advanced->SetCheck(session_.advanced);
-  picker_.Read(trimset_, session_.selectMask, sis::LoadString(sen::ids::kNoData));
+  if (sis::Control* advanced = Item(res::kAdvanced)) advanced->SetCheck(session_.advanced);
+  picker_.Read(trimset_, session_.selectMask, sis::LoadString(res::kNoData));
   FillList();
   return true;
 }
 
 void CSisCalMapScaleDialog::FillList() {
-  sis::Control* combo = Item(kVertical);
+  sis::Control* combo = Item(res::kVertical);
   if (!combo) return;
-  const bool advanced = Item(kAdvanced) && Item(kAdvanced)->IsChecked();
-  picker_.Fill(*combo, sis::LoadString(sen::ids::kNoData), advanced, session_.usualMask, choiceName_);
+  const bool advanced = Item(res::kAdvanced) && Item(res::kAdvanced)->IsChecked();
+  picker_.Fill(*combo, sis::LoadString(res::kNoData), advanced, session_.usualMask, choiceName_);
 }
 
 void CSisCalMapScaleDialog::OnCommand(int32_t id, sis::Notify code) {
-  if (id == kAdvanced && code == sis::Notify::Clicked) {
+  if (id == res::kAdvanced && code == sis::Notify::Clicked) {
     FillList();
     return;
   }
-  if (id == kVertical && code == sis::Notify::SelChange) {
-    const std::string* name = picker_.NameAt(Item(kVertical)->Selection());
+  if (id == res::kVertical && code == sis::Notify::SelChange) {
+    const std::string* name = picker_.NameAt(Item(res::kVertical)->Selection());
     const auto chosen = name ? trimset_.ReadVariableId(name->c_str()) : std::nullopt;
     if (chosen) {
       choice_ = *chosen;

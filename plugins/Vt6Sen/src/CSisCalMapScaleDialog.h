@@ -1,4 +1,4 @@
-// The Map scale input data selection dialog (template 1012): the vertical
+// The Map scale input data selection dialog (kMapScaleDialog): the vertical
 // scale variable of one measurement's average map, edited on a copy of its
 // average configuration structure. It works on the data it is given and reads
 // the host only for the scale variables' names and labels and the candidates.
@@ -26,9 +26,6 @@ struct SenMapScaleSession {
 
 class CSisCalMapScaleDialog : public sis::Dialog {
  public:
-  static constexpr int32_t kTemplate = 1012;
-  enum : int32_t { kVertical = 1085, kHorizontal = 1088, kAdvanced = 1126 };
-
   CSisCalMapScaleDialog(const sis::TrimsetAccess& trimset, SenMapScaleSession session, std::wstring title);
 
   const sis::WordTable& Structure() const { return structure_; }

@@ -2,6 +2,7 @@
 
 #include "SenAssignmentModel.h"
 #include "SenReading.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 #include "sis/framework/instance.h"
 #include "sis/framework/rules.h"
@@ -20,8 +21,8 @@ constexpr uint32_t kStateTextClasses = 0x3C;
 SenAssignmentCheck::SenAssignmentCheck(const sis::TrimsetAccess& trimset, SenConfiguration& config,
                                        SenMapChecks& maps, sen::ReportFinder reports)
     : trimset_(trimset), config_(config), maps_(maps), reports_(std::move(reports)) {
-  for (int32_t i = 0; i < sen::ids::kStateTextCount; ++i) {
-    stateTexts_[static_cast<size_t>(i)] = sis::LoadString(sen::ids::kFirstStateText + i);
+  for (int32_t i = 0; i < kStateTextCount; ++i) {
+    stateTexts_[static_cast<size_t>(i)] = sis::LoadString(vt6sen::res::kFirstStateText + i);
   }
 }
 
@@ -52,7 +53,7 @@ bool SenAssignmentCheck::CheckAssignment() {
   }
   if (c.savedAssignment.empty() || trimset_.Number() > sis::kLastFileInstance) {
     if (!sen::AssignmentFormatOk(c.assignment, c.records)) {
-      sen::SetReportLine(reports_, sen::kInputsReport, -1, sis::LoadString(sen::ids::kUnknownConfiguration));
+      sen::SetReportLine(reports_, sen::kInputsReport, -1, sis::LoadString(vt6sen::res::kUnknownConfiguration));
       c.status = sen::kStatusUnknown;
       if (trimset_.AttributeClass(table, false) == 1) SetMark(true);
       return false;
@@ -78,7 +79,7 @@ bool SenAssignmentCheck::CheckAssignment() {
     const sen::MeasurementVerdict& v = verdict.measurements[l];
     switch (v.texts) {
       case sen::ChannelTexts::ConfigurationError:
-        WriteChannelTexts(m, sis::LoadString(sen::ids::kConfigurationError), std::string());
+        WriteChannelTexts(m, sis::LoadString(vt6sen::res::kConfigurationError), std::string());
         break;
       case sen::ChannelTexts::ChannelLabel: {
         const sen::Channel& ch = c.channels[static_cast<size_t>(v.channel)];

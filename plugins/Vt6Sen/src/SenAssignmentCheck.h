@@ -11,7 +11,7 @@
 #include "SenConfiguration.h"
 #include "SenMapChecks.h"
 #include "SenReportLayout.h"
-#include "SenTexts.h"
+#include "resource_ids.h"
 #include "sis/framework/trimset_access.h"
 
 class SenAssignmentCheck {
@@ -35,11 +35,14 @@ class SenAssignmentCheck {
   void ApplyRules() const;
   void SetMark(bool mark) const;
 
+  // The error state texts: kFirstStateText and the ones after it, one per state.
+  static constexpr int32_t kStateTextCount = vt6sen::res::kStateText15 - vt6sen::res::kFirstStateText + 1;
+
   const sis::TrimsetAccess& trimset_;
   SenConfiguration& config_;
   SenMapChecks& maps_;
   sen::ReportFinder reports_;
-  std::array<std::wstring, sen::ids::kStateTextCount> stateTexts_;
+  std::array<std::wstring, kStateTextCount> stateTexts_;
   bool ownWrite_ = false;  // the merged table was written back: its change notice is ignored
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "SenTexts.h"
+#include "resource_ids.h"
 
 namespace sen {
 
@@ -16,14 +16,14 @@ MeasurementVerdict JudgeMeasurement(const Measurement& m, const std::vector<Chan
   inError = false;
   v.channel = FindChannel(channels, number);
   if (v.channel < 0) {
-    v.faults.push_back(ids::kUnknownChannel);
+    v.faults.push_back(vt6sen::res::kUnknownChannel);
     inError = true;  // an unknown channel is a fault of the measurement
     v.texts = ChannelTexts::ConfigurationError;
     return v;
   }
   const Channel& ch = channels[static_cast<size_t>(v.channel)];
   if ((ch.cls & m.classes) == 0) {
-    v.faults.push_back(ids::kChannelType);
+    v.faults.push_back(vt6sen::res::kChannelType);
     inError = true;
   }
   if (ch.cls == sis::inputs::kNoChannelClass) {
@@ -31,10 +31,10 @@ MeasurementVerdict JudgeMeasurement(const Measurement& m, const std::vector<Chan
     return v;
   }
   if (number != m.ownChannel) {
-    v.faults.push_back(ids::kChannelNotAllowed);
+    v.faults.push_back(vt6sen::res::kChannelNotAllowed);
     inError = true;
   } else if (std::find(used.begin(), used.end(), number) != used.end()) {
-    v.faults.push_back(ids::kChannelUsed);
+    v.faults.push_back(vt6sen::res::kChannelUsed);
     inError = true;
   } else if (!inError) {
     used.push_back(number);
@@ -65,7 +65,7 @@ AssignmentVerdict JudgeAssignment(const std::vector<Measurement>& records, const
       v.compiledChannel = static_cast<uint16_t>(number);
       // A replacement value asked for a measurement that allows none.
       if ((m.errorKind & 3) == 0 && (assignment[block + 3] & 1) != 0) {
-        v.faults.push_back(ids::kReplacementRefused);
+        v.faults.push_back(vt6sen::res::kReplacementRefused);
         verdict.status = kStatusErrors;
       }
     } else if (inError) {

@@ -1,7 +1,7 @@
 #include "SenAverageExchange.h"
 
 #include "CSisCalMapScaleDialog.h"
-#include "SenTexts.h"
+#include "resource_ids.h"
 #include "sis/platform/message_box.h"
 
 SenAverageExchange::SenAverageExchange(sis::Instance& owner, SenConfiguration& config, SenMapChecks& checks)
@@ -15,7 +15,7 @@ SenAverageExchange::SenAverageExchange(sis::Instance& owner, SenConfiguration& c
                                 .refusing = sis::flag::kTransmission,
                                 .needsOpen = true,
                                 .finishWhenResetMeanwhile = true},
-                sen::ids::kInputsTitle) {}
+                vt6sen::res::kInputsTitle) {}
 
 bool SenAverageExchange::DefersCheck(size_t i) {
   if (edited_ != static_cast<int32_t>(i) || !editedPending_) return false;
@@ -54,7 +54,7 @@ bool SenAverageExchange::FindTable(sis::TransmissionExchange& exchange, const ch
 int32_t SenAverageExchange::CannotEdit(int32_t) {
   const bool received = EditedValid() && config_.records[static_cast<size_t>(edited_)].structureStatus !=
                                              sen::kStatusNotReceived;
-  return received ? 0 : sen::ids::kNotReceived;
+  return received ? 0 : vt6sen::res::kNotReceived;
 }
 
 bool SenAverageExchange::RunDialog(sis::TransmissionExchange& exchange, const std::wstring& title) {

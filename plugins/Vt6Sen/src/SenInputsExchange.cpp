@@ -1,7 +1,7 @@
 #include "SenInputsExchange.h"
 
 #include "CSisCalInputsDialog.h"
-#include "SenTexts.h"
+#include "resource_ids.h"
 #include "sis/framework/messages.h"
 #include "sis/platform/module.h"
 
@@ -16,7 +16,7 @@ SenInputsExchange::SenInputsExchange(sis::Instance& owner, SenConfiguration& con
                                 .refusing = sen::kAverageExchangeFlag,
                                 .needsOpen = true,
                                 .finishWhenResetMeanwhile = false},
-                sen::ids::kInputsTitle) {}
+                vt6sen::res::kInputsTitle) {}
 
 bool SenInputsExchange::DefersCheck() {
   if (!dialogInProgress_) return false;
@@ -35,12 +35,12 @@ bool SenInputsExchange::BeginChecks(sis::TransmissionExchange&) {
   const int32_t status = config_.status;
   if (status != sen::kStatusNotReceived && status != sen::kStatusUnknown) return true;
   sis::ShowMessageIds(sis::BoxKind::Error, owner_.MachineName(),
-                      {status == sen::kStatusNotReceived ? sen::ids::kNotReceived : sen::ids::kFormatUnknown});
+                      {status == sen::kStatusNotReceived ? vt6sen::res::kNotReceived : vt6sen::res::kFormatUnknown});
   return false;
 }
 
 std::wstring SenInputsExchange::DialogTitle(sis::TransmissionExchange&) {
-  return sis::LoadString(sen::ids::kInputsTitle) + sis::kTitleJoiner + owner_.MachineName();
+  return sis::LoadString(vt6sen::res::kInputsTitle) + sis::kTitleJoiner + owner_.MachineName();
 }
 
 bool SenInputsExchange::RunDialog(sis::TransmissionExchange& exchange, const std::wstring& title) {

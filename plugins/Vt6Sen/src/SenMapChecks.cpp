@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "SenTexts.h"
+#include "resource_ids.h"
 #include "sis/abi/host_codes.h"
 
 void SenMapChecks::SetMark(const char* name, bool mark) const {
@@ -17,7 +17,7 @@ void SenMapChecks::CheckConversionMap(size_t i) {
   if (cls == 0) return;
   std::vector<int32_t> faults;
   if (cls == -1) {
-    faults.push_back(sen::ids::kConversionFormat);
+    faults.push_back(vt6sen::res::kConversionFormat);
     m.mapStatus = sen::kStatusUnknown;
   } else {
     const sen::CheckResult r = sen::CheckConversionMap(m.map);

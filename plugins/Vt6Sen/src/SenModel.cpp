@@ -1,6 +1,6 @@
 #include "SenModel.h"
 
-#include "SenTexts.h"
+#include "resource_ids.h"
 
 namespace sen {
 
@@ -55,21 +55,21 @@ CheckResult CheckConversionMap(const sis::WordTable& map) {
   // Word 1 lines, word 2 columns, word 3 flags (bit 6: on-off hysteresis).
   const size_t lines = map.size() > 1 ? map[1] : 0;
   const size_t columns = map.size() > 2 ? map[2] : 0;
-  if (lines >= 2) return {kStatusErrors, ids::kConversionLines};
+  if (lines >= 2) return {kStatusErrors, vt6sen::res::kConversionLines};
   if (map.size() > 3 && (map[3] & 0x40) != 0) {
     const size_t first = sis::kMapHeaderWords + lines + columns;
     for (size_t v = 0; v < lines * columns && first + v < map.size(); ++v) {
-      if (map[first + v] >= 2) return {kStatusErrors, ids::kConversionOnOff};
+      if (map[first + v] >= 2) return {kStatusErrors, vt6sen::res::kConversionOnOff};
     }
   }
   return {kStatusUsable, 0};
 }
 
 CheckResult CheckAverageStructure(const sis::WordTable& s, bool resolves) {
-  if (s.size() != 5 || s[0] != 10) return {kStatusUnknown, ids::kAverageUnknown};
-  if (s[1] != 1 || s[2] != 2) return {kStatusUnknown, ids::kAverageUnknown};
+  if (s.size() != 5 || s[0] != 10) return {kStatusUnknown, vt6sen::res::kAverageUnknown};
+  if (s[1] != 1 || s[2] != 2) return {kStatusUnknown, vt6sen::res::kAverageUnknown};
   if (s[3] == 0 || resolves) return {kStatusUsable, 0};
-  return {kStatusErrors, ids::kAverageVariable};
+  return {kStatusErrors, vt6sen::res::kAverageVariable};
 }
 
 bool StructureNamesScale(const sis::WordTable& s) {

@@ -1,4 +1,4 @@
-// The three report windows of the measurement inputs (template 1011): a
+// The three report windows of the measurement inputs (kSenReportWindow): a
 // general line and one line per measurement under the measurement's label.
 // The instance owns them; the checks reach them by index, so a window
 // destroyed meanwhile is simply absent.
@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "resource_ids.h"
 #include "sis/framework/report.h"
 #include "sis/platform/module.h"
 
@@ -21,8 +22,8 @@ inline constexpr size_t kAverageReport = 2;
 
 inline sis::ReportLayout ReportWindowLayout() {
   sis::ReportLayout layout;
-  layout.templateId = 1011;
-  layout.listId = 1083;
+  layout.templateId = vt6sen::res::kSenReportWindow;
+  layout.listId = vt6sen::res::kSenReportList;
   layout.listStyle = sis::kListGridLines | sis::kListFullRowSelect;
   layout.blankAfterGeneral = false;
   layout.generalClearsParts = true;  // the general line replaces every measurement's line

@@ -1,8 +1,8 @@
 // Vt6Sen, the measurement inputs plug-in: application object and exports.
 #include <cstdint>
 
-#include "SenTexts.h"
 #include "Vt6SenInstance.h"
+#include "resource_ids.h"
 #include "sis/framework/plugin_app.h"
 
 const SisResourceData* SisOwnResources();
@@ -12,7 +12,7 @@ namespace {
 using Inst = CVt6SenInstance;
 
 sis::PluginApp<Inst> theApp("VT6SEN", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources),
-                            sis::FrameTexts{sen::ids::kMajorError, sen::ids::kInputsReportTitle});
+                            sis::FrameTexts{vt6sen::res::kMajorError, vt6sen::res::kInputsReportTitle});
 
 }  // namespace
 

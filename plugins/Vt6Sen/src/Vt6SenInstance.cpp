@@ -2,7 +2,7 @@
 
 #include "SenReading.h"
 #include "SenReportLayout.h"
-#include "SenTexts.h"
+#include "resource_ids.h"
 #include "sis/framework/messages.h"
 #include "sis/platform/module.h"
 
@@ -41,7 +41,8 @@ void CVt6SenInstance::Opened() {
 void CVt6SenInstance::CreateReports() {
   // The machine name is asked once for the three titles.
   const std::wstring machine = sis::kTitleJoiner + MachineName();
-  for (int32_t title : {sen::ids::kInputsReportTitle, sen::ids::kMapsReportTitle, sen::ids::kAverageReportTitle}) {
+  for (int32_t title :
+       {vt6sen::res::kInputsReportTitle, vt6sen::res::kMapsReportTitle, vt6sen::res::kAverageReportTitle}) {
     AddReport(sen::ReportWindowLayout(), sis::LoadString(title) + machine, config_.labels);
   }
   for (size_t i = 0; i < 3; ++i) Report(i)->Create();
@@ -51,7 +52,7 @@ bool CVt6SenInstance::FinalCheck() { return sen::Savable(config_.status, config_
 
 void CVt6SenInstance::ShowMajorErrorReport() {
   if (!Report(sen::kInputsReport)) {
-    AddReport(sen::ReportWindowLayout(), ReportTitle(sen::ids::kInputsReportTitle), config_.labels).Create();
+    AddReport(sen::ReportWindowLayout(), ReportTitle(vt6sen::res::kInputsReportTitle), config_.labels).Create();
   }
   Report(sen::kInputsReport)->SetLine(-1, sis::LoadString(Texts().majorError));
 }

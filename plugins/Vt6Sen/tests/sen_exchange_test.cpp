@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "resource_ids.h"
 #include "sen_fixture.h"
 
 namespace sentest {
@@ -11,10 +12,14 @@ namespace {
 using K = sis::UserAction::Kind;
 using sis::host::Datum;
 
-constexpr int32_t kTabs = 1122, kActivated = 1127, kStandard = 1124, kSpecific = 1125;
-constexpr int32_t kValueSlider = 1118, kValueText = 1120, kBlackOutSlider = 1101, kBlackOutSpin = 1102,
-                  kBlackOutText = 1104, kShortSlider = 1107, kShortText = 1109, kBlackOutCaption = 1105;
-constexpr int32_t kVertical = 1085, kHorizontal = 1088, kAdvanced = 1126;
+// The dialogs' controls as res/en.rc names them.
+using vt6sen::res::kOk, vt6sen::res::kCancel;
+using vt6sen::res::kTabs, vt6sen::res::kActivated, vt6sen::res::kActivationGroup, vt6sen::res::kActivationText,
+    vt6sen::res::kStandard, vt6sen::res::kSpecific;
+using vt6sen::res::kValueSlider, vt6sen::res::kValueText, vt6sen::res::kBlackOutSlider, vt6sen::res::kBlackOutSpin,
+    vt6sen::res::kBlackOutText, vt6sen::res::kBlackOutTitle, vt6sen::res::kShortSlider, vt6sen::res::kShortText,
+    vt6sen::res::kBlackOutCaption;
+using vt6sen::res::kVertical, vt6sen::res::kHorizontal, vt6sen::res::kAdvanced;
 
 std::wstring Text(sis::Dialog& d, int32_t id) { return d.Item(id)->Text(); }
 
@@ -48,7 +53,7 @@ TEST_F(SenTest, InputsExchangeFromBeginToReset) {
     Act(d, K::Spin, kBlackOutSpin, -1);
     EXPECT_EQ(Text(d, kBlackOutText), L"4999");
     EXPECT_EQ(Text(d, kBlackOutCaption), L"Limit value of input before black-out error triggering");
-    Act(d, K::Click, 1);
+    Act(d, K::Click, kOk);
   };
   host.Begin(number, "CNF_SEN");
   ASSERT_EQ(ui.dialogs.size(), 1u);
@@ -72,11 +77,11 @@ TEST_F(SenTest, InputsDialogPages) {
     Act(d, K::Tab, kTabs, 2);
     EXPECT_FALSE(d.Item(kActivated)->IsEnabled());
     EXPECT_TRUE(d.Item(kActivated)->IsChecked());
-    EXPECT_EQ(Text(d, 1128), L"MEASUREMENT  Lambda");
+    EXPECT_EQ(Text(d, kActivationGroup), L"MEASUREMENT  Lambda");
     Act(d, K::Click, kSpecific);
     EXPECT_EQ(d.Item(kBlackOutSlider)->RangeHigh(), 1000);
     EXPECT_EQ(d.Item(kShortSlider)->RangeHigh(), 65535);
-    EXPECT_EQ(Text(d, 1111), L"Lambda error");
+    EXPECT_EQ(Text(d, kBlackOutTitle), L"Lambda error");
     EXPECT_EQ(Text(d, kBlackOutText), L"0.05");  // "  +0.05" without its blanks and sign
     EXPECT_EQ(Text(d, kShortText), L"65535");
     Act(d, K::Click, kStandard);
@@ -85,8 +90,8 @@ TEST_F(SenTest, InputsDialogPages) {
     EXPECT_EQ(Text(d, kBlackOutCaption), L"Black-out error custom triggering");
     // Help on the three groups of controls.
     Act(d, K::Help, kBlackOutCaption);
-    Act(d, K::Help, 1124);
-    Act(d, K::Help, 1129);
+    Act(d, K::Help, kStandard);
+    Act(d, K::Help, kActivationText);
     // Unchecking the pressure's activation resets its replacement words.
     Act(d, K::Tab, kTabs, 1);
     Act(d, K::Click, kSpecific);
@@ -94,7 +99,7 @@ TEST_F(SenTest, InputsDialogPages) {
     Act(d, K::Click, kActivated);
     EXPECT_FALSE(d.Item(kSpecific)->IsEnabled());
     EXPECT_TRUE(d.Item(kStandard)->IsChecked());
-    Act(d, K::Click, 1);
+    Act(d, K::Click, kOk);
   };
   host.Begin(number, "CNF_SEN");
   EXPECT_EQ(Words("TAB_AFFSEN"),
@@ -117,7 +122,7 @@ TEST_F(SenTest, CancelRestoresTheSwitchedOnStates) {
     Act(d, K::Tab, kTabs, 1);      // the pressure's page switches it on
     EXPECT_EQ(Var("ENGINE_TEMP_0").switchedOn, 0);
     EXPECT_EQ(Var("OIL_PRESS_0").switchedOn, 1);
-    Act(d, K::Click, 2);
+    Act(d, K::Click, kCancel);
   };
   host.Begin(number, "CNF_SEN");
   EXPECT_EQ(Var("ENGINE_TEMP_0").switchedOn, 1);
@@ -134,7 +139,7 @@ TEST_F(SenTest, AssignmentChangeAfterTheDialogWaitsForTheResetUnlessOk) {
     int32_t button;  // ends the dialog
     bool checkedAtOnce;
   };
-  const std::vector<Case> cases = {{"OK", 1, true}, {"Cancel", 2, false}};
+  const std::vector<Case> cases = {{"OK", kOk, true}, {"Cancel", kCancel, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     host.UnloadAll();
@@ -166,7 +171,7 @@ TEST_F(SenTest, SecondBeginsWhileTheInputsExchangeRuns) {
     EXPECT_TRUE(Finished("MOD_MAP_MOY_PRESS_0"));
     host.Begin(number, "CNF_SEN");
     EXPECT_EQ(ui.boxes.size(), 2u);
-    Act(d, K::Click, 2);
+    Act(d, K::Click, kCancel);
   };
   host.Begin(number, "CNF_SEN");
   EXPECT_EQ(shown, 2);
@@ -191,7 +196,7 @@ TEST_F(SenTest, MapScaleCandidatesAndAdvancedFilter) {
     EXPECT_EQ(vertical->ItemText(2), L"Throttle");
     EXPECT_EQ(vertical->Selection(), 1);
     Act(d, K::Select, kVertical, 2);
-    Act(d, K::Click, 1);
+    Act(d, K::Click, kOk);
   };
   host.Begin(number, "MOD_MAP_MOY_PRESS_0");
   EXPECT_EQ(Words("MOY_PRESS_0"), (std::vector<uint16_t>{10, 1, 2, kThrottle, 0}));
@@ -262,7 +267,7 @@ TEST_F(SenTest, SecondAverageBeginRestartsTheExchange) {
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(ui.boxes.size(), 2u);
     EXPECT_TRUE(Finished("CNF_SEN"));
-    Act(d, K::Click, 2);
+    Act(d, K::Click, kCancel);
   };
   host.Begin(number, "MOD_MAP_MOY_PRESS_0");
   EXPECT_EQ(shown, 2);
@@ -275,11 +280,11 @@ TEST_F(SenTest, MapScaleOnAFaultyStructureCannotBeCancelled) {
   Open();
   EXPECT_FALSE(host.Save(number));
   ui.onModal = [&](sis::Dialog& d) {
-    EXPECT_FALSE(d.Item(2)->IsEnabled());
+    EXPECT_FALSE(d.Item(kCancel)->IsEnabled());
     d.OnCancel();  // Escape does nothing
     EXPECT_FALSE(d.IsEnded());
     EXPECT_EQ(d.Item(kVertical)->Selection(), 0);
-    Act(d, K::Click, 1);
+    Act(d, K::Click, kOk);
   };
   host.Begin(number, "MOD_MAP_MOY_PRESS_0");
   EXPECT_EQ(Words("MOY_PRESS_0"), (std::vector<uint16_t>{10, 1, 2, 0, 0xFFFF}));
@@ -311,7 +316,7 @@ TEST_F(SenTest, RefusedWriteFinishesTheActionOnce) {
     host.Override(0x40032, c.table, 2);
     ui.onModal = [&](sis::Dialog& d) {
       c.edit(d);
-      Act(d, K::Click, 1);
+      Act(d, K::Click, kOk);
     };
     host.Begin(number, c.action);
     EXPECT_EQ(LastBox(), L"VALTOR\nAction canceled\nDll target error");
@@ -337,7 +342,7 @@ TEST_F(SenTest, TransmissionErrorsInEitherExchange) {
       if (state == State::Unreadable) host.Override(0x40035, x.table, 2);
       ui.onModal = [&](sis::Dialog& d) {
         x.edit(d);
-        Act(d, K::Click, 1);
+        Act(d, K::Click, kOk);
       };
       const size_t finishedBefore = host.Finished().size();
       host.Begin(number, x.action);

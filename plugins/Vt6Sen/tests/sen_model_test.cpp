@@ -3,7 +3,7 @@
 
 #include "SenAssignmentModel.h"
 #include "SenModel.h"
-#include "SenTexts.h"
+#include "resource_ids.h"
 #include "sis/framework/compiled_inputs.h"
 
 namespace {
@@ -103,9 +103,9 @@ TEST(SenModel, ConversionMapCheck) {
   };
   const std::vector<std::tuple<const char*, WordTable, int32_t, int32_t>> cases = {
       {"one line on-off", map(1, 0x40, {0, 1, 1, 0}), 1, 0},
-      {"hysteresis value 2", map(1, 0x40, {0, 1, 2}), 0, 18002},
+      {"hysteresis value 2", map(1, 0x40, {0, 1, 2}), 0, vt6sen::res::kConversionOnOff},
       {"plain map any value", map(1, 0, {0, 100, 200}), 1, 0},
-      {"two lines", map(2, 0, {0, 1, 2, 3}), 0, 18001},
+      {"two lines", map(2, 0, {0, 1, 2, 3}), 0, vt6sen::res::kConversionLines},
   };
   for (const auto& [label, m, status, message] : cases) {
     SCOPED_TRACE(label);
@@ -119,9 +119,9 @@ TEST(SenModel, AverageStructureCheck) {
   const std::vector<std::tuple<const char*, WordTable, bool, int32_t, int32_t>> cases = {
       {"not configured", {10, 1, 2, 0, 0xFFFF}, false, 1, 0},
       {"resolved variable", {10, 1, 2, 0x100, 0}, true, 1, 0},
-      {"unknown variable", {10, 1, 2, 0x100, 0}, false, 0, 18004},
-      {"wrong words", {10, 2, 1, 0, 0}, true, -1, 18003},
-      {"wrong size", {12, 1, 2, 0, 0, 0}, true, -1, 18003},
+      {"unknown variable", {10, 1, 2, 0x100, 0}, false, 0, vt6sen::res::kAverageVariable},
+      {"wrong words", {10, 2, 1, 0, 0}, true, -1, vt6sen::res::kAverageUnknown},
+      {"wrong size", {12, 1, 2, 0, 0, 0}, true, -1, vt6sen::res::kAverageUnknown},
   };
   for (const auto& [label, s, resolves, status, message] : cases) {
     SCOPED_TRACE(label);
@@ -202,7 +202,7 @@ TEST(SenAssignmentModel, OneMeasurement) {
     uint16_t compiled;
     int32_t status;
   };
-  using namespace sen::ids;
+  using namespace vt6sen::res;
   const std::vector<Case> cases = {
       {"own channel", 0x8008, {0x201, 0, 0, 0, 0}, {}, ChannelTexts::ChannelLabelAndUse, 0, 0x201, sen::kStatusUsable},
       {"unknown channel", 0x8008, {0x333, 0, 0, 0, 0}, {kUnknownChannel}, ChannelTexts::ConfigurationError, -1,
@@ -254,7 +254,7 @@ TEST(SenAssignmentModel, CompiledTableAndChannelsUsedOnce) {
   EXPECT_TRUE(verdict.measurements[0].correct);
   EXPECT_TRUE(verdict.measurements[0].faults.empty());
   EXPECT_FALSE(verdict.measurements[1].correct);
-  EXPECT_EQ(verdict.measurements[1].faults, std::vector<int32_t>{sen::ids::kChannelUsed});
+  EXPECT_EQ(verdict.measurements[1].faults, std::vector<int32_t>{vt6sen::res::kChannelUsed});
   EXPECT_EQ(verdict.measurements[1].texts, sen::ChannelTexts::ConfigurationError);
   EXPECT_EQ(verdict.status, sen::kStatusErrors);
   const WordTable expected = {30,     0x0010, 0x0001, 0x30, 0, 0x40,   0,     0x201,

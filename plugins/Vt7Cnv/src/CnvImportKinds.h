@@ -5,15 +5,10 @@
 #include <cstdint>
 
 #include "CnvMapFile.h"
+#include "resource_ids.h"
 #include "sis/framework/instance.h"
 
 namespace vt7cnv {
-
-// String-table numbers of the plug-in.
-namespace text {
-inline constexpr int32_t kNotReceived = 17014;  // the target table cannot be tuned yet
-inline constexpr int32_t kFileUnreadable = 17100;
-}  // namespace text
 
 struct ImportKind {
   MapKind kind;
@@ -24,11 +19,12 @@ struct ImportKind {
 
 inline constexpr uint32_t kFirstKindFlag = sis::flag::kFirstPluginFlag;
 inline constexpr ImportKind kImportKinds[] = {
-    {MapKind::Injection, kFirstKindFlag << 0, 17200, 17201},
-    {MapKind::Ignition, kFirstKindFlag << 1, 17300, 17301},
-    {MapKind::InjectorsCorrection, kFirstKindFlag << 2, 17400, 17401},
-    {MapKind::CoilLoad, kFirstKindFlag << 3, 17500, 17501},
-    {MapKind::InjectionPhase, kFirstKindFlag << 4, 17600, 17601},
+    {MapKind::Injection, kFirstKindFlag << 0, res::kInjectionTitle, res::kInjectionFilter},
+    {MapKind::Ignition, kFirstKindFlag << 1, res::kIgnitionTitle, res::kIgnitionFilter},
+    {MapKind::InjectorsCorrection, kFirstKindFlag << 2, res::kInjectorsCorrectionTitle,
+     res::kInjectorsCorrectionFilter},
+    {MapKind::CoilLoad, kFirstKindFlag << 3, res::kCoilLoadTitle, res::kCoilLoadFilter},
+    {MapKind::InjectionPhase, kFirstKindFlag << 4, res::kInjectionPhaseTitle, res::kInjectionPhaseFilter},
 };
 // Any import running.
 inline constexpr uint32_t kAnyImport = (kFirstKindFlag << 5) - kFirstKindFlag;

@@ -4,6 +4,7 @@
 
 #include "CnvFileReader.h"
 #include "CnvMapConvert.h"
+#include "resource_ids.h"
 #include "sis/framework/begin_gate.h"
 #include "sis/framework/messages.h"
 #include "sis/framework/transmission.h"
@@ -42,7 +43,7 @@ void CVt7CnvInstance::Import(const char* action, MapKind kind) {
   if (trimset.AttributeClass(target, false) == 0) {
     std::wstring message = MachineName() + sis::kLineBreak;
     if (const auto label = trimset.ReadLabel(target)) message += sis::AnsiToWide(*label) + sis::kLineBreak;
-    sis::MessageBox(sis::BoxKind::Error, message + sis::LoadString(text::kNotReceived));
+    sis::MessageBox(sis::BoxKind::Error, message + sis::LoadString(res::kNotReceived));
     trimset.ActionFinished(act.c_str());
     return;
   }
@@ -73,7 +74,7 @@ bool CVt7CnvInstance::ChooseFile(const ImportKind& info, uint32_t serial, std::v
     const bool chosen = sis::FileOpenDialog(sis::LoadString(info.titleId), sis::LoadString(info.filterId), path);
     if (!chosen || Superseded(serial)) return false;
     if (!ReadWholeFile(path, kMaxMapFileBytes, bytes)) {
-      sis::ShowMessageIds(sis::BoxKind::Error, MachineName(), {text::kFileUnreadable});
+      sis::ShowMessageIds(sis::BoxKind::Error, MachineName(), {res::kFileUnreadable});
       if (Superseded(serial)) return false;
       continue;
     }

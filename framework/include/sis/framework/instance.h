@@ -124,8 +124,9 @@ class Instance {
   // Shows each window that has something to say, hides the others.
   void RefreshReports();
   CSisReport* Report(size_t index) const { return index < reports_.size() ? reports_[index].get() : nullptr; }
-  // The standard report window (template 1010) for `parts` part lines, their
-  // labels read now from `partNames`, built with `lines`, replacing any other.
+  // The standard report window (the default ReportLayout) for `parts` part
+  // lines, their labels read now from `partNames`, built with `lines`,
+  // replacing any other.
   void BuildReport(const ReportLines& lines, int32_t parts);
 
   int32_t level = -1;

@@ -12,29 +12,13 @@
 
 namespace sis {
 
-// The framework's own texts (framework/res), in every plug-in's string table.
-namespace msg {
-inline constexpr int32_t kUnknownError = 17000;
-inline constexpr int32_t kInternalError = 17001;
-inline constexpr int32_t kDataError = 17002;
-inline constexpr int32_t kTargetError = 17003;
-inline constexpr int32_t kActionError = 17004;
-inline constexpr int32_t kAccessRights = 17005;
-inline constexpr int32_t kTransferError = 17006;
-inline constexpr int32_t kOtherActionRunning = 17010;
-inline constexpr int32_t kFinalTransmissionError = 17012;
-inline constexpr int32_t kActionAborted = 17013;
-inline constexpr int32_t kResetFailed = 18100;
-inline constexpr int32_t kResetQuestion = 18101;
-inline constexpr int32_t kSwitchOffInfo = 18102;
-}  // namespace msg
-
 inline constexpr const wchar_t* kLineBreak = L"\n";
 inline constexpr const wchar_t* kTitleJoiner = L" ";
 
 // Concatenation of wide texts.
 std::wstring Compose(std::initializer_list<std::wstring> parts);
-// The string-table number of the host error text for an ACTIONDLL result.
+// The string-table number of the host error text for an ACTIONDLL result
+// (one of the framework's texts, named in sis/framework/framework_ids.h).
 int32_t HostErrorStringId(int32_t code);
 // A box: machine name, "\n", then the lines joined by "\n".
 int ShowMessage(BoxKind kind, const std::wstring& machine, std::initializer_list<std::wstring> lines);

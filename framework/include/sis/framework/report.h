@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sis/framework/framework_ids.h"
 #include "sis/platform/dialog.h"
 
 namespace sis {
@@ -21,8 +22,8 @@ namespace sis {
 void AddTextRows(Control& list, const std::wstring& text);
 
 struct ReportLayout {
-  int32_t templateId = 1010;  // the framework's own window
-  int32_t listId = 1001;
+  int32_t templateId = res::kReportWindow;  // the framework's own window
+  int32_t listId = res::kReportList;
   uint32_t listStyle = kListGridLines | kListFullRowSelect | kListOneClickActivate;
   bool blankAfterGeneral = true;    // an empty row follows the general line
   bool generalClearsParts = false;  // setting the general line empties every part line
