@@ -4,6 +4,10 @@
   rcgen_check.py error REGEX -- RCGEN ARGS...
       rcgen fails with exit status 1, writes no output file, and its first
       message line matches REGEX; every line is one "rcgen: " message.
+  rcgen_check.py messages EXPECTED -- RCGEN ARGS...
+      as "error", and the messages are as many as the lines of the file
+      EXPECTED (UTF-8), each matching its line taken as a REGEX: one message
+      per fault, in the order of the script.
   rcgen_check.py header EXPECTED -- RCGEN ARGS...   (ARGS hold --ids PATH)
       rcgen succeeds, the header at PATH is EXPECTED byte for byte, and a
       second run leaves it untouched.
@@ -42,6 +46,18 @@ def check_error(regex, args):
     return problems, r.stderr
 
 
+def check_messages(expected, args):
+    with open(expected, encoding="utf-8") as f:
+        regexes = f.read().splitlines()
+    problems, stderr = check_error(regexes[0], args)
+    lines = stderr.splitlines()
+    if len(lines) != len(regexes):
+        problems.append(f"{len(lines)} messages, {len(regexes)} expected")
+    problems += [f"message {i + 1} does not match {regex!r}"
+                 for i, (line, regex) in enumerate(zip(lines, regexes)) if not re.search(regex, line)]
+    return problems, stderr
+
+
 def check_header(expected, args):
     path = option(args, "--ids")
     if os.path.exists(path):
@@ -62,10 +78,11 @@ def check_header(expected, args):
 
 def main():
     mode, what, sep, *args = sys.argv[1:]
-    if sep != "--" or mode not in ("error", "header"):
+    checks = {"error": check_error, "messages": check_messages, "header": check_header}
+    if sep != "--" or mode not in checks:
         print(__doc__, file=sys.stderr)
         return 2
-    problems, stderr = (check_error if mode == "error" else check_header)(what, args)
+    problems, stderr = checks[mode](what, args)
     for p in problems:
         print(f"FAIL: {p}")
     if problems:

@@ -10,14 +10,24 @@ Script syntax, one entry per line, '#' starts a comment line:
   VERSION 5.3.0.0 LANGUAGE 1033
   LANGUAGE 1036                                   (translation scripts)
   STRING 17000 [kName] "Action canceled\\nUnknown error"
-  DIALOG 1010 [kName] 355 106 "Caption" [STYLE popup|caption]      (base)
-  DIALOG 1010 [kName] "Légende"                                     (translation)
-    CONTROL button 1 [kName] "Close" 27 85 50 14 [STYLE words]     (base)
-    TEXT 1 [kName] "Fermer"                                         (translation)
+  DIALOG 1010 [kName] 355 106 "Caption" [STYLE popup|caption] [FITS]    (base)
+  DIALOG 1010 [kName] "Légende" [FITS]                                    (translation)
+    CONTROL button 1 [kName] "Close" 27 85 50 14 [STYLE words] [FITS]    (base)
+    TEXT 1 [kName] "Fermer" [FITS]                                        (translation)
   END
   IMAGE 1001 [kName] "pictures/engine.bmp"
   INCLUDE "../shared.en.rc"                       (entries of another script)
 Texts are UTF-8 between double quotes, with the escapes \\n \\t \\\\ \\".
+
+The texts are checked:
+- a translated text keeps the placeholders (%1, %d, %s ...), line breaks and
+  "|" separators of its English text, in the same number and order;
+- every text of a template fits its control (or the title bar), by an
+  estimate of its width in dialog units (CHAR_WIDTHS below); a static text
+  wraps over the lines its height holds. A line ending with FITS accepts its
+  text whatever the estimate says (a known case, checked on screen).
+Every fault is one line naming the script, the entry and what differs, and
+fails the build.
 
 The optional kName after a number names the entry in C++, as in
   STRING 17014 kMajorError "TRIMSET MAJOR ERROR"
@@ -34,6 +44,7 @@ import argparse
 import os
 import re
 import sys
+import unicodedata
 
 KINDS = {"static", "button", "check", "radio", "edit", "combo", "list", "tab",
          "slider", "spin", "progress", "group"}
@@ -97,10 +108,21 @@ def text(tok, where):
     return tok[1]
 
 
+def take_fits(toks, where):
+    """Removes a trailing FITS word: the entry's text is accepted as fitting
+    its control (or the window's title bar) whatever the estimate says."""
+    if toks and toks[-1] == ("word", "FITS"):
+        toks.pop()
+        return True
+    return False
+
+
 def take_style(toks, at, where):
     if at < len(toks):
         if toks[at] != ("word", "STYLE") or at + 1 >= len(toks):
             raise ScriptError(f"{where}: unexpected {toks[at][1]!r}")
+        if at + 2 < len(toks):
+            raise ScriptError(f"{where}: unexpected {toks[at + 2][1]!r}")
         return toks[at + 1][1]
     return ""
 
@@ -155,7 +177,7 @@ def parse(path, translation):
     a translation it lists (key, name, where) to be checked against the base.
     "own" holds the names of the script's own entries."""
     res = {"strings": {}, "dialogs": {}, "images": {}, "version": None, "language": None,
-           "names": [] if translation else {}, "own": Names()}
+           "names": [] if translation else {}, "own": Names(), "where": {}, "fits": set()}
 
     def named(key, name, line, where):
         if name is None:
@@ -186,6 +208,14 @@ def parse(path, translation):
 
 def parse_entry(res, toks, key, dialog, translation, path, n, where, named):
     """Takes one entry; returns the dialog being read after it, if any."""
+    fits = take_fits(toks, where) if key in ("CONTROL", "TEXT", "DIALOG") else False
+
+    def note(k):
+        # Where the entry was read, for the messages about its text.
+        res["where"][k] = where
+        if fits:
+            res["fits"].add(k)
+
     if dialog is not None:
         if key == "END":
             return None
@@ -202,11 +232,15 @@ def parse_entry(res, toks, key, dialog, translation, path, n, where, named):
                 "kind": toks[1][1], "id": cid, "text": text(toks[at], where),
                 "rect": [number(t, where) for t in toks[at + 1:at + 5]],
                 "style": take_style(toks, at + 5, where)})
+            note(("control", dialog["id"], cid))
             named(("control", dialog["id"], cid), name, n, where)
         elif key == "TEXT" and translation:
             cid = number(toks[1], where)
             name, at = take_name(toks, 2, where)
             dialog["texts"][cid] = text(toks[at], where)
+            if at + 1 < len(toks):
+                raise ScriptError(f"{where}: unexpected {toks[at + 1][1]!r}")
+            note(("control", dialog["id"], cid))
             named(("control", dialog["id"], cid), name, n, where)
         else:
             raise ScriptError(f"{where}: {key} not allowed inside DIALOG")
@@ -217,6 +251,7 @@ def parse_entry(res, toks, key, dialog, translation, path, n, where, named):
         if sid in res["strings"]:
             raise ScriptError(f"{where}: string {sid} defined twice")
         res["strings"][sid] = text(toks[at], where)
+        note(("string", sid))
         named(("string", sid), name, n, where)
     elif key == "DIALOG":
         did = number(toks[1], where)
@@ -228,6 +263,7 @@ def parse_entry(res, toks, key, dialog, translation, path, n, where, named):
                       "caption": text(toks[at + 2], where), "style": take_style(toks, at + 3, where),
                       "controls": []}
         res["dialogs"][did] = dialog
+        note(("dialog", did))
         named(("dialog", did), name, n, where)
         return dialog
     elif key == "IMAGE" and not translation:
@@ -251,6 +287,8 @@ def parse_entry(res, toks, key, dialog, translation, path, n, where, named):
                 if k in res[kind]:
                     raise ScriptError(f"{where}: {kind[:-1]} {k} defined twice")
                 res[kind][k] = v
+        res["where"].update(inc["where"])
+        res["fits"] |= inc["fits"]
         # The included names stay out of "own": they belong to the included script's header.
         if translation:
             res["names"] += inc["names"]
@@ -266,7 +304,7 @@ def translate(base, tr, tr_path):
     missing = [f"STRING {i}" for i in base["strings"] if i not in tr["strings"]]
     extra = [f"STRING {i}" for i in tr["strings"] if i not in base["strings"]]
     out = {"strings": dict(tr["strings"]), "dialogs": {}, "images": base["images"],
-           "version": base["version"], "language": tr["language"]}
+           "version": base["version"], "language": tr["language"], "where": tr["where"], "fits": tr["fits"]}
     for did, d in base["dialogs"].items():
         t = tr["dialogs"].get(did)
         if t is None:
@@ -284,6 +322,7 @@ def translate(base, tr, tr_path):
         out["dialogs"][did] = dict(d, caption=t["caption"], controls=controls)
     extra += [f"DIALOG {i}" for i in tr["dialogs"] if i not in base["dialogs"]]
     lines = [f"{tr_path}: untranslated: {m}" for m in missing] + [f"{tr_path}: not in the base: {e}" for e in extra]
+    lines += check_marks(base, tr)
     for key, name, where in tr["names"]:
         given = base["names"].get(key)
         if given is None:
@@ -295,6 +334,139 @@ def translate(base, tr, tr_path):
     if out["language"] is None:
         raise ScriptError(f"{tr_path}: LANGUAGE missing")
     return out
+
+
+# What a translation must keep of its English text, in the same order: the
+# placeholders (%1, %2! (FormatMessage), %d, %s, %5.2f ... (printf); a "%"
+# followed by a space is a plain percent sign), the line breaks and the "|"
+# separators of file filters.
+MARK_RE = re.compile(r"%(?:[-+#0]*[0-9]*(?:\.[0-9]+)?(?:hh|h|ll|l|z)?[diouxXcsSfFeEgGp]|[1-9][0-9]*(?:![^!]*!)?)"
+                     r"|\n|\|")
+
+
+def marks(s):
+    return MARK_RE.findall(s)
+
+
+def describe_marks(mine, english):
+    """What differs between two mark lists, as a message's end."""
+    def show(ms):
+        return " ".join(ms) or "none"
+    mine_p = [m for m in mine if m.startswith("%")]
+    english_p = [m for m in english if m.startswith("%")]
+    if mine_p != english_p:
+        return f"placeholders {show(mine_p)}, English {show(english_p)}"
+    for mark, what in (("\n", "line breaks"), ("|", "'|' separators")):
+        n, e = mine.count(mark), english.count(mark)
+        if n != e:
+            return f"{n} {what}, English {e}"
+    return "line breaks, '|' separators and placeholders in another order than in English"
+
+
+def check_marks(base, tr):
+    """One line per translated text whose marks differ from its English."""
+    lines = []
+
+    def compare(key, entry, mine, english):
+        m, e = marks(mine), marks(english)
+        if m != e:
+            lines.append(f"{tr['where'][key]}: {entry}: {describe_marks(m, e)}")
+
+    for sid, english in base["strings"].items():
+        if sid in tr["strings"]:
+            compare(("string", sid), f"STRING {sid}", tr["strings"][sid], english)
+    for did, d in base["dialogs"].items():
+        t = tr["dialogs"].get(did)
+        if t is None:
+            continue
+        compare(("dialog", did), f"DIALOG {did} caption", t["caption"], d["caption"])
+        for c in d["controls"]:
+            if c["id"] in t["texts"]:
+                compare(("control", did, c["id"]), f"DIALOG {did} TEXT {c['id']}", t["texts"][c["id"]], c["text"])
+    return lines
+
+
+# Estimated widths, in dialog units, of texts in the dialog font (8-point
+# MS Sans Serif, whose average character is 4 units wide by the definition of
+# the unit). Each character counts by class: narrow letters and punctuation 2,
+# half-narrow ones 3, capitals 5, the widest letters and signs 6, the rest
+# (lower case, digits) 4; an accented letter counts as its base letter, a tab 8.
+# A rough model, made to err on the wide side for ordinary text; an entry whose
+# text is known to fit despite the estimate is marked FITS in its script.
+CHAR_WIDTHS = {}
+for chars, units in ((" \u00a0ijlI'.,:;!|", 2), ('ftr()[]-/"*', 3), ("mwMW%@\u00ab\u00bb", 6)):
+    CHAR_WIDTHS.update(dict.fromkeys(chars, units))
+LINE_HEIGHT = 8
+
+# Room left for the text in a control of each kind, from its width: a push
+# button's margins, the box of a check box or radio button, the frame corners
+# of a group box; a caption loses the title bar's close button. Other kinds show
+# no text of the template (lists, combo boxes, edits ...).
+TEXT_ROOM = {"static": 0, "button": 6, "check": 12, "radio": 12, "group": 10}
+CAPTION_ROOM = 24
+
+
+def char_width(c):
+    if c in CHAR_WIDTHS:
+        return CHAR_WIDTHS[c]
+    if c == "\t":
+        return 8
+    base_char = unicodedata.normalize("NFD", c)[0]
+    if base_char in CHAR_WIDTHS:
+        return CHAR_WIDTHS[base_char]
+    return 5 if base_char.isupper() else 4
+
+
+def text_width(s):
+    return sum(char_width(c) for c in s)
+
+
+def wrapped_lines(s, width):
+    """The number of lines a text takes, broken at spaces and line breaks,
+    in a column of the given width (a word wider than it takes a line)."""
+    count = 0
+    for paragraph in s.split("\n"):
+        count += 1
+        line = 0
+        for word in paragraph.split(" "):
+            w = text_width(word)
+            if line and line + char_width(" ") + w > width:
+                count += 1
+                line = w
+            else:
+                line += (char_width(" ") if line else 0) + w
+    return count
+
+
+def check_widths(res, translation):
+    """One line per text the estimate finds too wide for its control: a
+    static text wraps over the lines its height holds, the others keep one."""
+    lines = []
+    control = "TEXT" if translation else "CONTROL"
+
+    def fault(key, entry, text, what):
+        if key not in res["fits"]:
+            lines.append(f"{res['where'].get(key, '?')}: {entry}: {what}: \"{text}\" (shorten it or mark the line FITS)")
+
+    for did, d in sorted(res["dialogs"].items()):
+        room = d["cx"] - CAPTION_ROOM
+        if text_width(d["caption"]) > room:
+            fault(("dialog", did), f"DIALOG {did} caption", d["caption"],
+                  f"too wide for the title bar, about {text_width(d['caption'])} units for {room}")
+        for c in d["controls"]:
+            if c["kind"] not in TEXT_ROOM or not c["text"]:
+                continue
+            room = c["rect"][2] - TEXT_ROOM[c["kind"]]
+            rows = max(1, c["rect"][3] // LINE_HEIGHT) if c["kind"] == "static" else 1
+            needed = wrapped_lines(c["text"], room)
+            if needed <= rows:
+                continue
+            if rows == 1 and "\n" not in c["text"]:
+                what = f"too wide for its {c['kind']}, about {text_width(c['text'])} units for {room}"
+            else:
+                what = f"too long for its {c['kind']}, {needed} lines of {room} units for {rows}"
+            fault(("control", did, c["id"]), f"DIALOG {did} {control} {c['id']}", c["text"], what)
+    return lines
 
 
 def c_str(s):
@@ -410,6 +582,9 @@ def main():
     try:
         base = parse(a.base, False)
         res = translate(base, parse(a.translation, True), a.translation) if a.translation else base
+        too_wide = check_widths(res, bool(a.translation))
+        if too_wide:
+            raise ScriptError("\n".join(too_wide))
         if a.out:
             emit(res, a.out, a.symbol, a.export)
         if a.ids:
