@@ -100,7 +100,8 @@ void COutputControls::LoadPartner() {
     return;
   }
   const auto& partner = session_.Output(static_cast<size_t>(j));
-  c->SetText(sis::LoadString(res::kPartner) + L" " + partner.label + L": " + CodeName(partner.table[word::kCode]));
+  c->SetText(sis::LoadString(res::kPartner) + L" " + partner.label + sis::LoadString(res::kPartnerSeparator) +
+            CodeName(partner.table[word::kCode]));
 }
 
 bool COutputControls::OnCommand(int32_t id, sis::Notify code) {
