@@ -376,7 +376,7 @@ class FrenchModel : public CmdHost {
 
 TEST_F(FrenchModel, TheReportSpeaksFrench) {
   Open(MakeTrimset({{Rec(0, 0x13, 0, 0, 0), Tab(0x2000, 0, 100)}}));
-  EXPECT_EQ(ReportRows(), (std::vector<std::string>{"OUTPUT 1", "La configuration de commande choisie n'est pas permise", ""}));
+  EXPECT_EQ(ReportRows(), (std::vector<std::string>{"OUTPUT 1", "La configuration de commande sélectionnée n'est pas autorisée", ""}));
   EXPECT_EQ(Text(Desc(0)), "Configuration en erreur ou inconnue\n");
 }
 

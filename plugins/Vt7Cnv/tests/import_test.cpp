@@ -219,16 +219,16 @@ TEST_F(Import, FileDialogHasEachKindsTitleAndFilterInBothLanguages) {
   };
   const Case cases[] = {
       {"DEBCNVESS", "Importing Injection map | Quorex map (*.ess)|*.ess|All Files (*.*)|*.*||",
-       "Importation de la carte d'injection | Carte Quorex (*.ess)|*.ess|Tous les fichiers (*.*)|*.*||"},
+       "Importation de la cartographie d'injection | Cartographie Quorex (*.ess)|*.ess|Tous les fichiers (*.*)|*.*||"},
       {"DEBCNVALL", "Importing Ignition map | Quorex map (*.all)|*.all|All Files (*.*)|*.*||",
-       "Importation de la carte d'avance | Carte Quorex (*.all)|*.all|Tous les fichiers (*.*)|*.*||"},
+       "Importation de la cartographie d'avance | Cartographie Quorex (*.all)|*.all|Tous les fichiers (*.*)|*.*||"},
       {"DEBCNVINJ", "Importing injectors correction map | Quorex map (*.inj)|*.inj|All Files (*.*)|*.*||",
-       "Importation de la carte de correction des injecteurs | Carte Quorex (*.inj)|*.inj|Tous les fichiers (*.*)|*.*||"},
+       "Importation de la cartographie de correction des injecteurs | Cartographie Quorex (*.inj)|*.inj|Tous les fichiers (*.*)|*.*||"},
       {"DEBCNVCBO", "Importing ignition coil load map | Quorex map (*.bob)|*.bob|All Files (*.*)|*.*||",
-       "Importation de la carte de charge des bobines d'allumage | Carte Quorex (*.bob)|*.bob|Tous les fichiers "
+       "Importation de la cartographie de charge des bobines d'allumage | Cartographie Quorex (*.bob)|*.bob|Tous les fichiers "
        "(*.*)|*.*||"},
       {"DEBCNVPHA", "Importing injection phase map | Quorex map (*.phs)|*.phs|All Files (*.*)|*.*||",
-       "Importation de la carte de phase d'injection | Carte Quorex (*.phs)|*.phs|Tous les fichiers (*.*)|*.*||"},
+       "Importation de la cartographie de phasage de l'injection | Cartographie Quorex (*.phs)|*.phs|Tous les fichiers (*.*)|*.*||"},
   };
   for (bool french : {false, true}) {
     if (french) {
