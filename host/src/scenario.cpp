@@ -448,7 +448,12 @@ bool ScenarioRunner::Impl::Expect(Host& host, const json& step, size_t index, st
       const Variable* var = ts ? ts->Find(name) : nullptr;
       if (var == nullptr) return (error = where + ".values: no variable \"" + ExcerptKey(it.key()) + "\"", false);
       Variable expected = *var;
-      if (!ParseValue(it.value(), var->kind, where + ".values." + ExcerptKey(it.key()), expected, error)) return false;
+      // A text may be expected per host language, {"en": text, "fr": text}.
+      const json& v = it.value();
+      const bool perLanguage = var->kind == Kind::Text && v.is_object() && v.size() == 2 && v.contains("en") &&
+                               v.contains("fr") && v["en"].is_string() && v["fr"].is_string();
+      const json& chosen = perLanguage ? v[host.Options().language == 1036 ? "fr" : "en"] : v;
+      if (!ParseValue(chosen, var->kind, where + ".values." + ExcerptKey(it.key()), expected, error)) return false;
       values.emplace_back(name, expected);
     }
   }
