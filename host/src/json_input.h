@@ -44,6 +44,10 @@ bool ParseInt(const nlohmann::json& j, int64_t lo, int64_t hi, const std::string
 bool ParseInt32(const nlohmann::json& j, const std::string& where, int32_t& out, std::string& error);
 // A UTF-8 JSON string turned into Windows-1252 bytes.
 bool ParseText(const nlohmann::json& j, const std::string& where, std::string& out, std::string& error);
+// A Windows-1252 text as files hold it: UTF-8, the five bytes the code page
+// leaves unassigned as the C1 code points of the same value. ParseText reads
+// it back (and a text variable's value also NUL bytes, as "\u0000").
+std::string AnsiToFileText(std::string_view ansi);
 // A buffer content: an integer, or {"text"|"names"|"words"|"table"|"longs"|"ints"|"bytes"|"none"}.
 bool ParseDatum(const nlohmann::json& j, const std::string& where, Datum& out, std::string& error);
 // A variable's value in the form its kind takes in a Trimset file.

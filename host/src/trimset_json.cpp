@@ -15,6 +15,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <unordered_map>
 
 #include "sis/platform/text.h"
 
@@ -116,10 +117,11 @@ bool ParseMap(const json& j, const std::string& where, std::vector<uint16_t>& ou
   return true;
 }
 
-json Number(int64_t v, bool hex) {
-  if (!hex) return v;
-  char tmp[24];
-  std::snprintf(tmp, sizeof tmp, "0x%llX", static_cast<unsigned long long>(v));
+// A 32-bit code or bit set as a hex string; negative values as their two's
+// complement, which reads back to the same value.
+std::string Hex(uint32_t v) {
+  char tmp[16];
+  std::snprintf(tmp, sizeof tmp, "0x%X", static_cast<unsigned>(v));
   return tmp;
 }
 
@@ -129,17 +131,44 @@ json WordsJson(const uint16_t* first, const uint16_t* last) {
   return a;
 }
 
+
+// A reply in the form that reads back to the same bytes and count: a number,
+// a text, a word table, names, else the bytes.
 json DatumToJson(const Datum& d) {
   if (d.Empty()) return json{{"none", true}};
   if (d.IsInt()) return d.AsInt();
   std::string text;
-  if (d.AsText(text) && std::memchr(text.data(), 0, text.size()) == nullptr) return json{{"text", sis::AnsiToUtf8(text)}};
+  if (d.AsText(text)) {
+    if (std::memchr(text.data(), 0, text.size()) == nullptr) return json{{"text", AnsiToFileText(text)}};
+  }
   std::vector<uint16_t> w;
   if (d.AsWords(w)) return json{{"table", WordsJson(w.data(), w.data() + w.size())}};
+  // Names: NUL-ended texts, none empty (else raw 32-bit integers, which
+  // often end with zero bytes, read better).
+  if (d.AsText(text) && !text.empty() && text.front() != '\0' && text.back() != '\0' &&
+      text.find(std::string_view("\0\0", 2)) == std::string::npos) {
+    json names = json::array();
+    for (size_t start = 0;;) {
+      const size_t end = text.find('\0', start);
+      names.push_back(AnsiToFileText(text.substr(start, end - start)));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return json{{"names", names}};
+  }
+  if (d.count > 0 && d.count % 4 == 0 && d.bytes.size() == static_cast<size_t>(d.count)) {
+    std::vector<int32_t> ints(d.bytes.size() / 4);
+    std::memcpy(ints.data(), d.bytes.data(), d.bytes.size());
+    return json{{"ints", ints}};
+  }
+  // What a plug-in handed over with fewer bytes than its count promises is
+  // answered zero-filled: the file holds those zeros.
+  const size_t promised = d.count == -1 ? 4 : d.count > 0 ? static_cast<size_t>(d.count) : 0;
   json bytes = json::array();
   for (uint8_t b : d.bytes) bytes.push_back(b);
+  for (size_t i = d.bytes.size(); i < promised; ++i) bytes.push_back(0);
   json out{{"bytes", bytes}};
-  if (d.count != static_cast<int32_t>(d.bytes.size())) out["count"] = d.count;
+  if (d.count != static_cast<int32_t>(bytes.size())) out["count"] = d.count;
   return out;
 }
 
@@ -190,11 +219,77 @@ bool ParseInt32(const json& j, const std::string& where, int32_t& out, std::stri
   return true;
 }
 
-bool ParseText(const json& j, const std::string& where, std::string& out, std::string& error) {
-  if (!j.is_string()) return Fail(error, where, "expected a text, got " + Excerpt(j));
-  if (!sis::Utf8ToAnsiStrict(j.get<std::string>(), out)) return Fail(error, where, Excerpt(j) + " does not fit Windows-1252");
+namespace {
+
+// The five bytes Windows-1252 leaves unassigned travel in files as the C1
+// code points of the same value (U+0081..), as Windows itself maps them, so
+// that any text a plug-in wrote is saved and read back unchanged.
+bool Unassigned(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+
+// UTF-8 to Windows-1252 as Utf8ToAnsiStrict, also taking the unassigned
+// bytes' code points and, when `nul` allows, NUL.
+bool FileTextToAnsi(const std::string& utf8, std::string& out, bool nul) {
+  if (sis::Utf8ToAnsiStrict(utf8, out)) return true;
+  std::string result, piece;
+  const size_t n = utf8.size();
+  for (size_t start = 0, i = 0;;) {
+    // In well-formed UTF-8, 0xC2 only starts a sequence: a match is aligned.
+    size_t special = 0;
+    if (i < n) {
+      if (nul && utf8[i] == '\0')
+        special = 1;
+      else if (i + 1 < n && utf8[i] == '\xC2' && Unassigned(static_cast<unsigned char>(utf8[i + 1])))
+        special = 2;
+      if (special == 0) {
+        ++i;
+        continue;
+      }
+    }
+    if (!sis::Utf8ToAnsiStrict(std::string_view(utf8).substr(start, i - start), piece)) return false;
+    result += piece;
+    if (special == 0) break;
+    result += utf8[i + special - 1];
+    i += special;
+    start = i;
+  }
+  out = std::move(result);
   return true;
 }
+
+}  // namespace
+
+std::string AnsiToFileText(std::string_view ansi) {
+  std::string out;
+  size_t start = 0;
+  for (size_t i = 0; i < ansi.size(); ++i) {
+    if (!Unassigned(static_cast<unsigned char>(ansi[i]))) continue;
+    out += sis::AnsiToUtf8(ansi.substr(start, i - start));
+    out += '\xC2';
+    out += ansi[i];
+    start = i + 1;
+  }
+  out += sis::AnsiToUtf8(ansi.substr(start));
+  return out;
+}
+
+bool ParseText(const json& j, const std::string& where, std::string& out, std::string& error) {
+  if (!j.is_string()) return Fail(error, where, "expected a text, got " + Excerpt(j));
+  if (!FileTextToAnsi(j.get_ref<const std::string&>(), out, false))
+    return Fail(error, where, Excerpt(j) + " does not fit Windows-1252");
+  return true;
+}
+
+namespace {
+
+// A text variable's value, which may also hold NUL bytes (a plug-in may write them).
+bool ParseValueText(const json& j, const std::string& where, std::string& out, std::string& error) {
+  if (!j.is_string()) return Fail(error, where, "expected a text, got " + Excerpt(j));
+  if (!FileTextToAnsi(j.get_ref<const std::string&>(), out, true))
+    return Fail(error, where, Excerpt(j) + " does not fit Windows-1252");
+  return true;
+}
+
+}  // namespace
 
 bool ParseDatum(const json& j, const std::string& where, Datum& out, std::string& error) {
   if (!j.is_object()) {
@@ -283,7 +378,7 @@ bool ParseValue(const json& j, Kind kind, const std::string& where, Variable& va
       return true;
     }
     case Kind::Map: return ParseMap(j, where, var.words, error);
-    case Kind::Text: return ParseText(j, where, var.text, error);
+    case Kind::Text: return ParseValueText(j, where, var.text, error);
   }
   return false;
 }
@@ -579,7 +674,7 @@ json ValueToJson(const Variable& v) {
   MapParts parts;
   switch (v.kind) {
     case Kind::Value: o["value"] = v.value; break;
-    case Kind::Text: o["value"] = sis::AnsiToUtf8(v.text); break;
+    case Kind::Text: o["value"] = AnsiToFileText(v.text); break;
     case Kind::Words:
       if (!v.words.empty() && v.words[0] == v.words.size() * 2)
         o["value"] = WordsJson(v.words.data() + 1, v.words.data() + v.words.size());
@@ -611,9 +706,9 @@ json ValueToJson(const Variable& v) {
 json TrimsetToJson(const Trimset& ts) {
   json j;
   j["instance"] = ts.instance;
-  json host{{"version", Number(ts.facts.version, true)},
+  json host{{"version", Hex(static_cast<uint32_t>(ts.facts.version))},
             {"level", ts.facts.level},
-            {"machine", sis::AnsiToUtf8(ts.facts.machine)},
+            {"machine", AnsiToFileText(ts.facts.machine)},
             {"state", ts.facts.state},
             {"connected", ts.facts.connected}};
   if (!ts.facts.queries.empty()) {
@@ -623,20 +718,34 @@ json TrimsetToJson(const Trimset& ts) {
   }
   j["host"] = host;
   json constants = json::object();
-  for (const auto& [name, v] : ts.Constants()) constants[sis::AnsiToUtf8(name)] = v;
+  for (const auto& [name, v] : ts.Constants()) constants[AnsiToFileText(name)] = v;
   j["constants"] = constants;
+
+  // Declared entries named after a variable are its props; recorded ones
+  // stay in the store, where they carry their mark.
+  std::unordered_map<std::string_view, json> props;
+  json store = json::array();
+  for (const Trimset::StoreEntry* e : ts.StoreEntries()) {
+    if (!e->recorded && ts.Find(e->name) != nullptr) {
+      props[e->name][Hex(static_cast<uint32_t>(e->code))] = DatumToJson(e->datum);
+      continue;
+    }
+    json o{{"code", Hex(static_cast<uint32_t>(e->code))}, {"name", AnsiToFileText(e->name)}, {"reply", DatumToJson(e->datum)}};
+    if (e->recorded) o["recorded"] = true;
+    store.push_back(std::move(o));
+  }
 
   const Variable defaults;
   json vars = json::array();
   for (const Variable& v : ts.Variables()) {
     json o;
-    o["name"] = sis::AnsiToUtf8(v.name);
+    o["name"] = AnsiToFileText(v.name);
     o["id"] = v.id;
     o["kind"] = KindName(v.kind);
     o.update(ValueToJson(v));
     if (v.kindCode != defaults.kindCode) o["kindCode"] = v.kindCode;
-    if (v.attributes != defaults.attributes) o["attributes"] = Number(v.attributes, true);
-    if (!v.label.empty()) o["label"] = sis::AnsiToUtf8(v.label);
+    if (v.attributes != defaults.attributes) o["attributes"] = Hex(v.attributes);
+    if (!v.label.empty()) o["label"] = AnsiToFileText(v.label);
     struct IntField {
       const char* key;
       int32_t value, fallback;
@@ -650,36 +759,37 @@ json TrimsetToJson(const Trimset& ts) {
                               IntField{"state1", v.state1, defaults.state1}, IntField{"state2", v.state2, defaults.state2}}) {
       if (f.value != f.fallback) o[f.key] = f.value;
     }
-    if (!v.errorText.empty()) o["errorText"] = sis::AnsiToUtf8(v.errorText);
+    if (!v.errorText.empty()) o["errorText"] = AnsiToFileText(v.errorText);
+    if (auto p = props.find(v.name); p != props.end()) o["props"] = std::move(p->second);
     vars.push_back(std::move(o));
   }
   j["variables"] = std::move(vars);
 
   json actions = json::array();
   for (const Action& a : ts.Actions()) {
-    json o{{"name", sis::AnsiToUtf8(a.name)}, {"available", a.available}};
-    if (!a.table.empty()) o["table"] = sis::AnsiToUtf8(a.table);
-    if (!a.plugin.empty()) o["plugin"] = a.plugin;
-    for (auto [key, value] : {std::pair{"begin", &a.begin}, std::pair{"finished", &a.finished},
-                              std::pair{"error", &a.error}, std::pair{"reset", &a.reset}})
-      if (!value->empty()) o[key] = *value;
+    json o{{"name", AnsiToFileText(a.name)}, {"available", a.available}};
+    for (auto [key, value] : {std::pair{"table", &a.table}, std::pair{"plugin", &a.plugin}, std::pair{"begin", &a.begin},
+                              std::pair{"finished", &a.finished}, std::pair{"error", &a.error}, std::pair{"reset", &a.reset}})
+      if (!value->empty()) o[key] = AnsiToFileText(*value);
     actions.push_back(std::move(o));
   }
   j["actions"] = std::move(actions);
   json functions = json::array();
-  for (const HostFunction& f : ts.Functions()) functions.push_back({{"name", sis::AnsiToUtf8(f.name)}, {"available", f.available}});
+  for (const HostFunction& f : ts.Functions()) functions.push_back({{"name", AnsiToFileText(f.name)}, {"available", f.available}});
   j["functions"] = std::move(functions);
 
+  // Library, verb and export names are read as written (UTF-8); the others
+  // are Windows-1252 texts.
   json plugins = json::array();
   for (const PluginEntry& p : ts.plugins) {
-    json o{{"name", p.name}, {"suffix", p.suffix}};
-    if (!p.handshake.empty()) o["handshake"] = p.handshake;
+    json o{{"name", p.name}, {"suffix", AnsiToFileText(p.suffix)}};
+    if (!p.handshake.empty()) o["handshake"] = AnsiToFileText(p.handshake);
     json open = json::array();
-    for (const auto& t : p.open) open.push_back(sis::AnsiToUtf8(t));
+    for (const auto& t : p.open) open.push_back(AnsiToFileText(t));
     o["open"] = open;
     if (!p.watches.empty()) {
       json w = json::object();
-      for (const Watch& watch : p.watches) w[watch.verb].push_back(sis::AnsiToUtf8(watch.variable));
+      for (const Watch& watch : p.watches) w[watch.verb].push_back(AnsiToFileText(watch.variable));
       o["watch"] = w;
     }
     if (!p.textExports.empty()) {
@@ -690,13 +800,6 @@ json TrimsetToJson(const Trimset& ts) {
     plugins.push_back(std::move(o));
   }
   j["plugins"] = std::move(plugins);
-
-  json store = json::array();
-  for (const Trimset::StoreEntry* e : ts.StoreEntries()) {
-    json o{{"code", Number(e->code, true)}, {"name", sis::AnsiToUtf8(e->name)}, {"reply", DatumToJson(e->datum)}};
-    if (e->recorded) o["recorded"] = true;
-    store.push_back(std::move(o));
-  }
   j["store"] = std::move(store);
   return j;
 }

@@ -48,6 +48,8 @@ struct Variable {
   // map layout); false otherwise.
   bool Assign(const Datum& datum);
   int32_t KindCode() const;
+
+  bool operator==(const Variable&) const = default;
 };
 
 // Map layout: word 0 byte size, 1 line count X, 2 column count Y, 3..8 header,
@@ -70,6 +72,8 @@ enum class FreeStyle { Free, DeleteArray };
 struct Watch {
   std::string verb;      // e.g. "VALSETCMD"
   std::string variable;  // Trimset name
+
+  bool operator==(const Watch&) const = default;
 };
 
 struct PluginEntry {
@@ -83,6 +87,8 @@ struct PluginEntry {
   std::string Verb(std::string_view prefix) const { return std::string(prefix) + suffix; }
   std::string HandshakeExport() const;
   FreeStyle TextFree(const std::string& exportName) const;
+
+  bool operator==(const PluginEntry&) const = default;
 };
 
 struct Action {
@@ -91,11 +97,15 @@ struct Action {
   std::string plugin;  // empty: a host action no plug-in drives
   std::string begin, finished, error, reset;  // verbs; empty: prefix + plug-in suffix
   int32_t available = 1;
+
+  bool operator==(const Action&) const = default;
 };
 
 struct HostFunction {
   std::string name;
   int32_t available = 1;
+
+  bool operator==(const HostFunction&) const = default;
 };
 
 struct HostFacts {
@@ -105,6 +115,8 @@ struct HostFacts {
   int32_t state = 0;               // machine state while connected
   bool connected = true;           // machine instances start connected
   std::map<int32_t, int32_t> queries;  // numbered queries
+
+  bool operator==(const HostFacts&) const = default;
 };
 
 class Trimset {
@@ -142,6 +154,8 @@ class Trimset {
     std::string name;
     Datum datum;
     bool recorded = false;
+
+    bool operator==(const StoreEntry&) const = default;
   };
   void Put(int32_t code, std::string_view name, Datum datum, bool recorded = false);
   const StoreEntry* Entry(int32_t code, std::string_view name) const;
