@@ -1,0 +1,27 @@
+// Bytes of the process heap in use, to see that a stretch of work gives back
+// everything it took: the sanitizer's count in the sanitizer build (its
+// allocator replaces malloc's), malloc's own otherwise.
+#ifndef SIS_TESTING_LIVE_HEAP_H
+#define SIS_TESTING_LIVE_HEAP_H
+
+#include <malloc.h>
+
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace sis::testing {
+
+inline size_t LiveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+}  // namespace sis::testing
+
+#endif
