@@ -33,16 +33,37 @@ int32_t HostLink::Call(int32_t instance, int32_t code, const char* name, HostBuf
   return entry_(instance, code, name ? name : "", io);
 }
 
-int32_t HostLink::Send(int32_t instance, int32_t code, const char* name, const void* bytes, int32_t count) const {
-  // An empty value goes as the empty shape {0, null}.
+code::Sent SentFate(int32_t code, std::span<const code::SentData> own) {
+  for (const auto& entry : own) {
+    if (entry.code == code) return entry.sent;
+  }
+  for (const auto& entry : code::kFrameworkSends) {
+    if (entry.code == code) return entry.sent;
+  }
+  return code::Sent::Kept;
+}
+
+namespace {
+
+// A malloc'd copy of what is sent; an empty value goes as {0, null}.
+bool CopyToSend(const void* bytes, int32_t count, HostBuffer& io) {
   const size_t size = count < 0 ? sizeof(int32_t) : static_cast<size_t>(count);
   void* sent = size ? std::malloc(size) : nullptr;
-  if (size && !sent) return code::kInternalError;
+  if (size && !sent) return false;
   if (size) std::memcpy(sent, bytes, size);
-  HostBuffer io{count, sent};
+  io = {count, sent};
+  return true;
+}
+
+}  // namespace
+
+int32_t HostLink::Send(int32_t instance, int32_t code, const char* name, const void* bytes, int32_t count) const {
+  HostBuffer io{0, nullptr};
+  if (!CopyToSend(bytes, count, io)) return code::kInternalError;
+  void* const sent = io.data;
   const int32_t result = Call(instance, code, name, &io);
   if (io.data != sent) std::free(io.data);  // anything else the host left is ours
-  if (result != code::kOk) std::free(sent);  // refused: still ours
+  if (result != code::kOk || SentFate(code) != code::Sent::HandedOver) std::free(sent);
   return result;
 }
 
@@ -52,14 +73,16 @@ int32_t HostLink::SendInt(int32_t instance, int32_t code, const char* name, int3
 
 int32_t HostLink::Query(int32_t instance, int32_t code, const char* name, const void* bytes, int32_t count,
                         HostReply& reply) const {
-  const size_t size = count < 0 ? sizeof(int32_t) : static_cast<size_t>(count);
-  void* sent = size ? std::malloc(size) : nullptr;
-  if (size && !sent) return code::kInternalError;
-  if (size) std::memcpy(sent, bytes, size);
   HostBuffer* io = reply.get();
-  *io = {count, sent};
+  if (!CopyToSend(bytes, count, *io)) return code::kInternalError;
+  void* const sent = io->data;
   const int32_t result = Call(instance, code, name, io);
-  if (io->data != sent) std::free(sent);  // the reply came in a new block
+  const bool kept = result == code::kOk && SentFate(code) == code::Sent::HandedOver;
+  if (io->data != sent) {
+    if (!kept) std::free(sent);  // the reply came in a new block
+  } else if (kept) {
+    *io = {0, nullptr};  // the host has it: no reply
+  }
   return result;
 }
 

@@ -5,8 +5,10 @@
 namespace sis {
 
 AppBase::AppBase(const char* registrationName, const SisResourceData* resources, const void* anchor,
-                 FrameTexts texts)
-    : texts_(texts), registrationName_(registrationName), module_(resources, anchor) {}
+                 FrameTexts texts, std::span<const code::SentData> ownCodes)
+    : texts_(texts), registrationName_(registrationName), module_(resources, anchor) {
+  host_.DeclareOwnCodes(ownCodes);
+}
 
 std::string AppBase::SatellitePath(const std::string& ownPath, int32_t locale) {
   const std::string abbreviation = LocaleAbbreviation(locale);

@@ -1,8 +1,9 @@
 // ACTIONDLL's answers, code by code. Ownership: a reply is a new malloc'd
 // block that the plug-in frees (an integer answer to an integer query goes
 // into the block sent); what a plug-in sends with a query stays its own. Data
-// handed over is kept (here: copied and freed) only when the result is 0, and
-// the buffer is then left empty.
+// sent with a code that hands it over is kept (here: copied and freed) only
+// when the result is 0, and the buffer is then left empty; data sent with any
+// other code is copied and left in the buffer, the plug-in's to free.
 #include <cstdlib>
 #include <cstring>
 
@@ -23,11 +24,6 @@ void Reply(HostBuffer& io, const Datum& d) {
     // query stays the plug-in's to free.
   }
   d.Fill(io);
-}
-
-void Keep(HostBuffer& io) {
-  std::free(io.data);
-  io = HostBuffer{0, nullptr};
 }
 
 bool InInt(const HostBuffer& io, int32_t& v) {
@@ -68,6 +64,45 @@ bool IsQueryCode(int32_t code) {
 }
 
 }  // namespace
+
+// The host's own reading of which codes hand data over, kept apart from the
+// plug-ins' framework so that a test can compare the two.
+bool HandsOver(int32_t code) {
+  switch (code) {
+    case 0x11000:  // registration
+    case 0x11001:  // save veto
+    case 0x30005:  // action availability
+    case 0x31005:  // function availability
+    case 0x40006:  // error mark
+    case 0x40014:  // switch a variable off or on
+    case 0x40032:  // new value
+    case 0x40050:  // transmission
+    case 0x40062:  // map scale written (line)
+    case 0x40064:  // map scale written (column)
+    // Codes of single plug-ins that hand data over.
+    case 0x32004:
+    case 0x32005:
+    case 0x40072:  // title lines written
+    case 0x40073:  // help lines written
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Host::Take(int32_t code, HostBuffer& io) {
+  if (io.data == nullptr) return;
+  if (HandsOver(code)) {
+    std::free(io.data);
+    io = HostBuffer{0, nullptr};
+    ++sent_.handedOver;
+    return;
+  }
+  // Not the host's: it stays in the buffer for the plug-in to free, and the
+  // call answers nothing.
+  ++sent_.leftToPlugins;
+  leftInBuffer_ = true;
+}
 
 const char* CodeName(int32_t code) {
   namespace c = sis::code;
@@ -125,6 +160,7 @@ int32_t Host::Answer(int32_t instance, int32_t code, const std::string& name, Ho
   for (auto it = overrides_.rbegin(); it != overrides_.rend(); ++it) {
     if (it->code != code || (it->name != "*" && it->name != name)) continue;
     if (it->reply) {
+      if (it->result == 0 && HandsOver(code)) Take(code, io);
       Reply(io, *it->reply);
       return it->result;
     }
@@ -145,7 +181,7 @@ int32_t Host::Answer(int32_t instance, int32_t code, const std::string& name, Ho
     case c::kRegister:
       if (!InInt(io, v)) return Unanswered("registration without an integer");
       registrations_.push_back(name);
-      Keep(io);
+      Take(code, io);
       return 0;
     default: break;
   }
@@ -159,7 +195,7 @@ int32_t Host::Answer(int32_t instance, int32_t code, const std::string& name, Ho
       if (!InInt(io, v)) return Unanswered("save veto without an integer");
       vetoes_[instance].push_back(TopPlugin());
       notes_.push_back("host: save vetoed by " + TopPlugin() + " (" + std::to_string(v) + ")");
-      Keep(io);
+      Take(code, io);
       return 0;
     case c::kQueryNumber: {
       if (!InInt(io, v)) return Unanswered("numbered query without a number");
@@ -205,7 +241,7 @@ int32_t Host::Answer(int32_t instance, int32_t code, const std::string& name, Ho
       if (available == nullptr) return Unanswered(std::string(code == c::kActionState ? "action " : "function ") + name);
       if (!InInt(io, v)) return Unanswered("availability without an integer");
       *available = v;
-      Keep(io);
+      Take(code, io);
       return 0;
     }
     case c::kActionTable: {
@@ -225,7 +261,7 @@ int32_t Host::Answer(int32_t instance, int32_t code, const std::string& name, Ho
       }
       ++m.resets;
       notes_.push_back("host: machine " + std::to_string(instance) + " reset");
-      Keep(io);
+      Take(code, io);
       return 0;
     }
     case c::kNameOfId: {
@@ -248,7 +284,7 @@ int32_t Host::Answer(int32_t instance, int32_t code, const std::string& name, Ho
   if (IsVariableField(code)) return Unanswered("unknown variable \"" + sis::AnsiToUtf8(name) + "\"");
   if (HasData(io) && !IsQueryCode(code)) {
     ts->Put(code, name, Datum::FromBuffer(io), true);
-    Keep(io);
+    Take(code, io);
     return 0;
   }
   if (entry != nullptr) {
@@ -266,7 +302,7 @@ int32_t Host::AnswerVariable(Trimset& ts, int32_t instance, int32_t code, const 
   auto setInt = [&](int32_t& field) {
     if (!InInt(io, v)) return Unanswered(std::string(CodeName(code)) + " without an integer");
     field = v;
-    Keep(io);
+    Take(code, io);
     return 0;
   };
   switch (code) {
@@ -300,7 +336,7 @@ int32_t Host::AnswerVariable(Trimset& ts, int32_t instance, int32_t code, const 
         return Unanswered(Describe(d) + " does not fit " + KindName(var.kind) + " variable " + sis::AnsiToUtf8(name));
       }
       var.present = 1;
-      Keep(io);
+      Take(code, io);
       QueueChange(ts, name);
       return 0;
     }
@@ -313,7 +349,7 @@ int32_t Host::AnswerVariable(Trimset& ts, int32_t instance, int32_t code, const 
         const RunningAction* ra = FindRunning(instance, TopPlugin());
         events_.push_back({Event::Kind::Transmitted, instance, TopPlugin(), name, "", ra ? ra->name : std::string()});
       }
-      Keep(io);
+      Take(code, io);
       return 0;
     }
     default: break;
@@ -325,7 +361,7 @@ int32_t Host::AnswerVariable(Trimset& ts, int32_t instance, int32_t code, const 
   }
   if (HasData(io) && !IsQueryCode(code)) {
     ts.Put(code, name, Datum::FromBuffer(io), true);
-    Keep(io);
+    Take(code, io);
     return 0;
   }
   if (entry != nullptr) {

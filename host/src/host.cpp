@@ -481,8 +481,11 @@ int32_t Host::Dispatch(int32_t instance, int32_t code, const char* name, HostBuf
     return -1;
   }
   rec.in = Datum::FromBuffer(*io);
+  leftInBuffer_ = false;
   rec.result = Answer(instance, code, rec.name, *io);
-  rec.out = Datum::FromBuffer(*io);
+  // Data left in the buffer is the plug-in's own, not a reply.
+  if (!leftInBuffer_) rec.out = Datum::FromBuffer(*io);
+  leftInBuffer_ = false;
   trace_.Add(Indent() + "  ACTIONDLL(" + std::to_string(instance) + ", " + Hex(code) + " " + CodeName(code) + ", " +
              Quote(rec.name) + ") " + Describe(rec.in) + " -> " + std::to_string(rec.result) + " " + Describe(rec.out));
   for (const auto& note : notes_) trace_.Add(Indent() + "    " + note);

@@ -199,6 +199,50 @@ TEST_F(Dispatch, HandedOverDataIsKeptOnlyOnSuccess) {
   EXPECT_EQ(Ask(code::kActionState, "NOPE", out, {-1, NewInt(0)}), 1);
 }
 
+// Only a code that hands data over leaves it with the host on success; any
+// other code's data is read and left in the buffer, the plug-in's to free
+// (the host freeing it would free it twice against a plug-in that frees what
+// it owns). Neither shows as a reply in the trace.
+TEST_F(Dispatch, OnlyHandedOverDataIsKept) {
+  struct Case {
+    int32_t code;
+    const char* name;
+    Datum sent;
+    bool handedOver;
+    const char* traced;
+  } cases[] = {
+      {code::kWriteValue, "S", Datum::Int(3), true, "ACTIONDLL(1, 0x40032 WriteValue, \"S\") int 3 (0x3) -> 0 empty"},
+      {0x40062, "M", Datum::Int(13), true, "ACTIONDLL(1, 0x40062 Code, \"M\") int 13 (0xD) -> 0 empty"},
+      {code::kErrorMark, "W", Datum::Int(1), true, "ACTIONDLL(1, 0x40006 ErrorMark, \"W\") int 1 (0x1) -> 0 empty"},
+      {0x40042, "W", Datum::Text("Analog input 1"), false,
+       "ACTIONDLL(1, 0x40042 Code, \"W\") text \"Analog input 1\" -> 0 empty"},
+      {0x40079, "S", Datum::Names({"Short", "Open"}), false,
+       "ACTIONDLL(1, 0x40079 Code, \"S\") text \"Short\\0Open\" -> 0 empty"},
+      {0x40036, "S", Datum::Int(1), false, "ACTIONDLL(1, 0x40036 Code, \"S\") int 1 (0x1) -> 0 empty"},
+      {0x4007A, "S", Datum::Int(-1), false, "ACTIONDLL(1, 0x4007A Code, \"S\") int -1 (0xFFFFFFFF) -> 0 empty"},
+  };
+  size_t handedOver = 0, left = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.traced);
+    HostBuffer b{c.sent.count, c.sent.Allocate()};
+    void* const sent = b.data;
+    ASSERT_EQ(ACTIONDLL(1, c.code, c.name, &b), 0);
+    (c.handedOver ? handedOver : left) += 1;
+    if (c.handedOver) {
+      EXPECT_EQ(b.data, nullptr);
+    } else {
+      EXPECT_EQ(b.data, sent);
+      EXPECT_EQ(b.count, c.sent.count);
+      std::free(sent);  // the plug-in's
+    }
+    EXPECT_TRUE(host.GetTrace().Contains(c.traced)) << host.GetTrace().Text();
+    EXPECT_EQ(host.Sent().handedOver, handedOver);
+    EXPECT_EQ(host.Sent().leftToPlugins, left);
+  }
+  EXPECT_EQ(trimset->Entry(0x40042, "W")->datum, Datum::Text("Analog input 1"));
+  EXPECT_EQ(host.Calls().back().out, Datum{});
+}
+
 TEST_F(Dispatch, OtherCodesAreRecordedAndReadBack) {
   Datum out;
   EXPECT_EQ(Ask(0x40062, "M", out, {-1, NewInt(13)}), 0);

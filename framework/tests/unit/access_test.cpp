@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "live_heap.h"
 #include "sis/abi/host_codes.h"
 #include "sis/framework/trimset_access.h"
 #include "sis/platform/text.h"
@@ -288,6 +289,81 @@ TEST_F(Access, HandedOverDataIsFreedWhenTheHostRefusesIt) {
       EXPECT_EQ(Boxes(), accepted ? std::vector<std::string>{} : std::vector<std::string>{ErrorBox(kTransferText)});
     }
   }
+}
+
+// Data sent with a code that does not hand it over stays the plug-in's
+// whatever the host answers: sending it many times leaves the heap where it
+// was. A code handed over and accepted is the host's (the test host frees it;
+// freeing it here too is a double free).
+TEST_F(Access, DataTheCodeDoesNotHandOverIsFreedWhateverTheAnswer) {
+  static constexpr code::SentData kOwn[] = {{code::kChannelText, code::Sent::Kept},
+                                           {code::kAttachStateTexts, code::Sent::Kept},
+                                           {code::kRemoveStateTexts, code::Sent::Kept}};
+  link.DeclareOwnCodes(kOwn);
+  struct Case {
+    const char* what;
+    int32_t code;
+    std::function<void(const TrimsetAccess&)> run;
+  };
+  const std::string texts(300, 'x');
+  const Case cases[] = {
+      {"text attribute", code::kChannelText,
+       [&](const TrimsetAccess& a) { a.SendBytes(code::kChannelText, "W7", texts.c_str(), 301); }},
+      {"state texts", code::kAttachStateTexts,
+       [&](const TrimsetAccess& a) { a.SendBytes(code::kAttachStateTexts, "KEY", texts.c_str(), 301); }},
+      {"one integer", code::kRemoveStateTexts,
+       [](const TrimsetAccess& a) { a.WriteProperty(code::kRemoveStateTexts, "KEY", -1); }},
+      {"a code in no list", 0x4ABCD, [](const TrimsetAccess& a) { a.WriteProperty(0x4ABCD, "VAR", 1); }},
+      {"handed over", code::kErrorMark, [](const TrimsetAccess& a) { a.WriteProperty(code::kErrorMark, "TAB", 1); }},
+      {"question", code::kLabel, [](const TrimsetAccess& a) { a.ReadLabel("TAB"); }},
+  };
+  Reply refusedWithBlock = Reply::Text("left by the host");
+  refusedWithBlock.result = code::kTransferError;
+  for (const auto& c : cases) {
+    for (const auto& answer : {Reply::Ok(), Reply::Text("a reply"), Reply::Fail(code::kTransferError),
+                               refusedWithBlock}) {
+      // A code that hands data over has no reply: one at the address the host
+      // just freed could not be told from the block it keeps.
+      if (c.code == code::kErrorMark && answer.result == 0 && answer.shape != Reply::Shape::Empty) continue;
+      SCOPED_TRACE(std::string(c.what) + " answered " + std::to_string(answer.result));
+      host.Answer(c.code, answer);
+      c.run(access);  // once before measuring: the box texts and the call records settle
+      host.ClearCalls();
+      ui.events.clear();
+      const size_t before = LiveHeapBytes();
+      for (int i = 0; i < 200; ++i) {
+        c.run(access);
+        host.ClearCalls();
+        ui.events.clear();
+      }
+      // 200 blocks of 301 bytes kept would be 60,000 bytes.
+      const size_t after = LiveHeapBytes();
+      EXPECT_LT(after, before + 4096) << after - before << " bytes more";
+    }
+  }
+}
+
+TEST_F(Access, EachCodeSendsDataToTheOwnerItsListSays) {
+  static constexpr code::SentData kOwn[] = {{code::kChannelText, code::Sent::Kept}, {0x40072, code::Sent::HandedOver}};
+  struct Case {
+    int32_t code;
+    code::Sent withOwnList;
+    code::Sent withoutOwnList;
+  } cases[] = {
+      {code::kWriteValue, code::Sent::HandedOver, code::Sent::HandedOver},
+      {code::kRegister, code::Sent::HandedOver, code::Sent::HandedOver},
+      {code::kQueryNumber, code::Sent::Kept, code::Sent::Kept},
+      {code::kChannelText, code::Sent::Kept, code::Sent::Kept},
+      {0x40072, code::Sent::HandedOver, code::Sent::Kept},  // a plug-in's own code handed over
+      {0x4ABCD, code::Sent::Kept, code::Sent::Kept},       // in no list: stays the plug-in's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(link.SentFate(c.code), c.withoutOwnList);
+    EXPECT_EQ(SentFate(c.code, kOwn), c.withOwnList);
+  }
+  link.DeclareOwnCodes(kOwn);
+  for (const auto& c : cases) EXPECT_EQ(link.SentFate(c.code), c.withOwnList) << c.code;
 }
 
 TEST_F(Access, VariableNameFallsBackOnTheListOfAllNames) {

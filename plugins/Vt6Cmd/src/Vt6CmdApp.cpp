@@ -10,6 +10,7 @@ const SisResourceData* SisOwnResources();
 
 namespace {
 
+// Vt6Cmd sends data only with the framework's codes: no list of its own.
 sis::PluginApp<CVt6CmdInstance> theApp("VT6CMD", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources),
                                        sis::FrameTexts{vt6cmd::res::kMajorError, vt6cmd::res::kReportTitle});
 

@@ -1,6 +1,7 @@
 // Vt6Sen, the measurement inputs plug-in: application object and exports.
 #include <cstdint>
 
+#include "SenHostCodes.h"
 #include "Vt6SenInstance.h"
 #include "resource_ids.h"
 #include "sis/framework/plugin_app.h"
@@ -12,7 +13,8 @@ namespace {
 using Inst = CVt6SenInstance;
 
 sis::PluginApp<Inst> theApp("VT6SEN", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources),
-                            sis::FrameTexts{vt6sen::res::kMajorError, vt6sen::res::kInputsReportTitle});
+                            sis::FrameTexts{vt6sen::res::kMajorError, vt6sen::res::kInputsReportTitle},
+                            sen::kOwnSends);
 
 }  // namespace
 

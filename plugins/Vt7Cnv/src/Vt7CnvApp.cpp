@@ -13,6 +13,7 @@ using Inst = CVt7CnvInstance;
 using vt7cnv::MapKind;
 
 // No run, close or save verb: the frame texts are never shown.
+// Vt7Cnv sends data only with the framework's codes: no list of its own.
 sis::PluginApp<Inst> theApp("VT7CNV", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources), {});
 
 }  // namespace

@@ -67,6 +67,34 @@ inline constexpr int32_t kReadAltColumnScale = 0x40068;
 inline constexpr int32_t kAttachStateTexts = 0x40079;  // key variable: NUL-separated texts
 inline constexpr int32_t kRemoveStateTexts = 0x4007A;  // key variable: integer -1
 
+// What becomes of the data a plug-in sends with a code: by default it stays
+// the plug-in's whatever the host answers; a code that hands it over leaves it
+// to the host when the host answers 0 (and to the plug-in otherwise).
+enum class Sent : uint8_t { Kept, HandedOver };
+
+struct SentData {
+  int32_t code;
+  Sent sent;
+};
+
+// Every code the framework sends data with. A plug-in declares the codes of
+// its own the same way and gives the list to its application object.
+inline constexpr SentData kFrameworkSends[] = {
+    {kRegister, Sent::HandedOver},         // int 1
+    {kVetoSave, Sent::HandedOver},         // int -3
+    {kQueryNumber, Sent::Kept},            // the query number; answered in the same block
+    {kActionState, Sent::HandedOver},      // int 0 or 1
+    {kFunctionState, Sent::HandedOver},    // int 0 or 1
+    {kNameOfId, Sent::Kept},               // the identifier asked about
+    {kErrorMark, Sent::HandedOver},        // int 0 or 1
+    {kSwitch, Sent::HandedOver},           // int 0 or 1
+    {kWriteValue, Sent::HandedOver},       // words, text or int
+    {kLabel, Sent::Kept},                  // int 0
+    {kTransmit, Sent::HandedOver},         // int
+    {kWriteLineScale, Sent::HandedOver},   // int
+    {kWriteColumnScale, Sent::HandedOver}, // int
+};
+
 // Results of ACTIONDLL
 inline constexpr int32_t kOk = 0;
 inline constexpr int32_t kDataError = 1;

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "sis/abi/host_abi.h"
+#include "sis/abi/host_codes.h"
 
 namespace sis {
 
@@ -50,6 +52,10 @@ class HostReply {
   HostBuffer buffer_{0, nullptr};
 };
 
+// What becomes of data sent with `code`: the plug-in's own list first, then
+// the framework's table; a code in neither keeps its data with the plug-in.
+code::Sent SentFate(int32_t code, std::span<const code::SentData> own = {});
+
 // The only caller of ACTIONDLL in a plug-in; plug-in code reaches the host
 // through TrimsetAccess.
 class HostLink {
@@ -57,20 +63,25 @@ class HostLink {
   // Looks ACTIONDLL up in the host process; it stays empty when absent.
   void Bind();
   bool Bound() const { return entry_ != nullptr; }
+  // The plug-in's own codes that send data (a static list).
+  void DeclareOwnCodes(std::span<const code::SentData> own) { own_ = own; }
+  std::span<const code::SentData> OwnCodes() const { return own_; }
+  code::Sent SentFate(int32_t code) const { return sis::SentFate(code, own_); }
   // One call; -1 (host internal error) without an entry.
   int32_t Call(int32_t instance, int32_t code, const char* name, HostBuffer* io) const;
-  // Sends a malloc'd copy of `bytes` with a code that hands data over: the host
-  // keeps it on success, the plug-in frees it otherwise. Anything else the
-  // host leaves in the buffer is freed too.
+  // Sends a malloc'd copy of `bytes`. The copy is freed after the call unless
+  // the code hands data over and the host answered 0; anything else the host
+  // leaves in the buffer is freed too.
   int32_t Send(int32_t instance, int32_t code, const char* name, const void* bytes, int32_t count) const;
   int32_t SendInt(int32_t instance, int32_t code, const char* name, int32_t value) const;
-  // Sends data the plug-in keeps ownership of (query in the same buffer); the
-  // reply, in the same or a new block, is left in `reply`.
+  // Sends a question (kept as Send keeps it) and leaves the reply, in the same
+  // or a new block, in `reply`.
   int32_t Query(int32_t instance, int32_t code, const char* name, const void* bytes, int32_t count,
                 HostReply& reply) const;
 
  private:
   ActionDllFn entry_ = nullptr;
+  std::span<const code::SentData> own_;
 };
 
 }  // namespace sis

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,10 @@ concept PluginInstance = std::derived_from<Inst, Instance> && std::constructible
 class AppBase {
  public:
   // `registrationName`: the handshake export's name without "100" ("VT6CMD").
-  AppBase(const char* registrationName, const SisResourceData* resources, const void* anchor, FrameTexts texts);
+  // `ownCodes`: the plug-in's own codes that send data (a static list), beside
+  // the framework's.
+  AppBase(const char* registrationName, const SisResourceData* resources, const void* anchor, FrameTexts texts,
+          std::span<const code::SentData> ownCodes = {});
   virtual ~AppBase() = default;
   AppBase(const AppBase&) = delete;
   AppBase& operator=(const AppBase&) = delete;
@@ -98,8 +102,9 @@ class PluginApp : public AppBase {
   using TextVerb = std::string (Inst::*)(int32_t a, int32_t b, int32_t c);
 
   // `texts`: the plug-in's own string numbers that the frames show.
-  PluginApp(const char* registrationName, const SisResourceData* resources, const void* anchor, FrameTexts texts)
-      : AppBase(registrationName, resources, anchor, texts) {
+  PluginApp(const char* registrationName, const SisResourceData* resources, const void* anchor, FrameTexts texts,
+            std::span<const code::SentData> ownCodes = {})
+      : AppBase(registrationName, resources, anchor, texts, ownCodes) {
     slots_.resize(kInstanceSlots);  // InitInstance: 1024 empty slots
     host_.Bind();
   }

@@ -56,7 +56,8 @@ class TrimsetAccess {
   std::optional<HostReply> ReadRawValue(const char* name) const;
   bool WriteWordTable(const WordTable& table, const char* name) const;
   bool WriteText(const std::string& text, const char* name) const;
-  // Sends bytes with a code that hands them over (NUL-separated texts and the like).
+  // Sends bytes (NUL-separated texts and the like); whether the host keeps them
+  // is the code's, as HostLink::Send says.
   bool SendBytes(int32_t code, const char* name, const void* bytes, int32_t count,
                  OnFail onFail = OnFail::Message) const;
 

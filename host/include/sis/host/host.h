@@ -68,6 +68,15 @@ struct RunningAction {
 };
 
 const char* CodeName(int32_t code);
+// True for a code whose data the host keeps when it answers 0; the data of
+// every other code stays the plug-in's.
+bool HandsOver(int32_t code);
+
+// Blocks the plug-ins sent with their data, by who frees them.
+struct SentBlocks {
+  size_t handedOver = 0;     // kept by the host, which freed them
+  size_t leftToPlugins = 0;  // read and left in the buffer, the plug-in's to free
+};
 
 class Host {
  public:
@@ -162,6 +171,8 @@ class Host {
   // Actions answered with 0x30003, in order ("instance:name").
   const std::vector<std::string>& Finished() const { return finished_; }
 
+  const SentBlocks& Sent() const { return sent_; }
+
   // Why the last Call, CallText or Advance refused.
   const std::string& LastError() const { return lastError_; }
   // What the host found worth saying while it worked (a plug-in without its
@@ -200,6 +211,9 @@ class Host {
   int32_t Answer(int32_t instance, int32_t code, const std::string& name, HostBuffer& io);
   int32_t AnswerVariable(Trimset& ts, int32_t instance, int32_t code, const std::string& name, HostBuffer& io);
   int32_t Unanswered(const std::string& why);
+  // What a successful call does with the data sent: frees what `code` hands
+  // over, leaves anything else with the plug-in.
+  void Take(int32_t code, HostBuffer& io);
   void Enter(LoadedPlugin* plugin, const std::string& exportName);
   void Leave();
   void Deliver(const Event& event);
@@ -231,6 +245,8 @@ class Host {
   std::vector<RunningAction> running_;
   std::vector<std::string> finished_;
   std::vector<std::string> notes_;  // said about the ACTIONDLL call being answered
+  SentBlocks sent_;
+  bool leftInBuffer_ = false;  // the call being answered left the plug-in's data in the buffer
   int32_t clock_ = 0;
   Host* previous_ = nullptr;
   std::string lastError_;
