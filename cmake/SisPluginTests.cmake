@@ -31,6 +31,12 @@ function(sis_add_plugin_tests plugin)
         target_include_directories(${target} PRIVATE ${src_dir})
         target_link_libraries(${target} PRIVATE sisframework)
       endif()
+      # Tests are compiled for debugging, not speed: their many small cases and
+      # fixtures cost the optimiser most of the compile time. The plug-in they
+      # load keeps the build's optimisation.
+      if(CMAKE_BUILD_TYPE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+        target_compile_options(${target} PRIVATE -Og)
+      endif()
       # The plug-ins look ACTIONDLL up in the executable.
       set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
       add_dependencies(${target} ${plugin})
