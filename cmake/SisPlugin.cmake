@@ -32,6 +32,9 @@ function(sis_add_plugin name)
   target_link_libraries(${name} PRIVATE sisframework)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${ids_dir})
   set(${name}_RESOURCE_IDS_DIR ${ids_dir} PARENT_SCOPE)
+  # For sis_add_plugin_tests (cmake/SisPluginTests.cmake).
+  set_target_properties(${name} PROPERTIES
+    SIS_RESOURCE_IDS_DIR ${ids_dir} SIS_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src)
   set_target_properties(${name} PROPERTIES
     PREFIX "" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${SIS_PLUGIN_DIR}

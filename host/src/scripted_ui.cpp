@@ -111,6 +111,7 @@ int ScriptedUi::RunModal(sis::Dialog& dialog) {
   }
   if (!answer.expect.empty() && title.find(answer.expect) == std::string::npos && answer.expect != std::to_string(id))
     Fault(what + " is not \"" + answer.expect + "\"");
+  if (answer.drive) answer.drive(dialog);
   for (size_t i = 0; i < answer.actions.size(); ++i) {
     const std::string& word = answer.actions[i];
     if (dialog.IsEnded()) {

@@ -1,4 +1,4 @@
-// A small Trimset for Vt6Cmd and a host with a scripted user interface.
+// A small Trimset for Vt6Cmd, built with the test kit, and a session on it.
 // Outputs are described by their record (r4..r11) and table fields (words 1
 // to 11); names follow the output's index: TAB_CMD_i, TXT_CMD_i, MAP_CMD_i,
 // MAP2_CMD_i. Axis variables RPM (id 50, standard) and TPS (id 51, advanced
@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "sis/host/host.h"
-#include "sis/host/scripted_ui.h"
-#include "sis/host/trimset_json.h"
+#include "resource_ids.h"
+#include "sis/testkit/session.h"
+#include "sis/testkit/trimset_builder.h"
 
 namespace vt6cmd::testing {
 
-using nlohmann::json;
 using sis::host::Datum;
-using sis::host::Host;
-using sis::host::ScriptedUi;
-using sis::host::UiAnswer;
+using sis::testkit::CaseName;
+using sis::testkit::DialogDriver;
+using sis::testkit::LineMap;
+using sis::testkit::Session;
+using sis::testkit::SessionOptions;
+using sis::testkit::TrimsetBuilder;
 
 struct Out {
   std::vector<int32_t> record;   // r4..r11
@@ -51,137 +51,58 @@ inline std::string Desc(size_t i) { return "TXT_CMD_" + std::to_string(i); }
 inline std::string Map(size_t i) { return "MAP_CMD_" + std::to_string(i); }
 inline int32_t MapId(size_t i) { return 300 + static_cast<int32_t>(i); }
 
-inline json MapValue(std::vector<uint16_t> values) {
-  json line = json::array();
-  for (uint16_t v : values) line.push_back(v);
-  json y = json::array();
-  for (size_t k = 0; k < values.size(); ++k) y.push_back(k * 100);
-  return {{"x", {0}}, {"y", y}, {"values", {line}}};
+// The command configuration table's fields: words 1-4 (rules texts, compiled
+// table, inputs table), then per output its four identifiers and its record.
+inline std::vector<int32_t> ConfigFields(const std::vector<Out>& outs) {
+  std::vector<int32_t> config = {12, 13, 10, 11};
+  for (size_t i = 0; i < outs.size(); ++i) {
+    const int32_t n = static_cast<int32_t>(i);
+    config.insert(config.end(), {100 + n, outs[i].maps ? MapId(i) : 0, outs[i].maps ? 400 + n : 0, 200 + n});
+    config.insert(config.end(), outs[i].record.begin(), outs[i].record.end());
+  }
+  return config;
 }
 
-inline json MakeTrimset(const std::vector<Out>& outs, int32_t instance = kInstance) {
-  json vars = json::array();
-  json config = {12, 13, 10, 11};  // words 1-4: rules texts, compiled table, inputs table
-  json parts = json::array(), maps = json::array(), actions = json::array();
+inline TrimsetBuilder MakeTrimset(const std::vector<Out>& outs, int32_t instance = kInstance) {
+  TrimsetBuilder b(instance);
+  b.Query(5, 5).Machine("BENCH");
+  b.Constant("VALUSER_LSTSEL", 1).Constant("VALUSER_LSTUTI", 2);
+  auto plugin = b.Plugin("Vt6Cmd").Opens("TAB_CNFCMD");
+  std::vector<std::string> parts, maps;
   for (size_t i = 0; i < outs.size(); ++i) {
-    const Out& o = outs[i];
     const int32_t n = static_cast<int32_t>(i);
-    config.push_back(100 + n);
-    config.push_back(o.maps ? MapId(i) : 0);
-    config.push_back(o.maps ? 400 + n : 0);
-    config.push_back(200 + n);
-    for (int32_t w : o.record) config.push_back(w);
-    vars.push_back({{"name", Part(i)}, {"id", 100 + n}, {"kind", "words"}, {"value", o.table},
-                    {"label", "Output " + std::to_string(i + 1)}});
-    vars.push_back({{"name", Desc(i)}, {"id", 200 + n}, {"kind", "text"}, {"value", ""}});
-    if (o.maps) {
-      vars.push_back({{"name", Map(i)}, {"id", MapId(i)}, {"kind", "map"}, {"value", MapValue({0, 1, 2, 300})}});
-      vars.push_back({{"name", "MAP2_CMD_" + std::to_string(i)}, {"id", 400 + n}, {"kind", "map"},
-                      {"value", MapValue({0})}});
+    b.Words(Part(i), outs[i].table, 100 + n).Label("Output " + std::to_string(i + 1));
+    b.Text(Desc(i), "", 200 + n);
+    if (outs[i].maps) {
+      b.Map(Map(i), LineMap({0, 1, 2, 300}), MapId(i));
+      b.Map("MAP2_CMD_" + std::to_string(i), LineMap({0}), 400 + n);
       maps.push_back(Map(i));
-      actions.push_back({{"name", "MAPSET_" + std::to_string(i)}, {"table", Map(i)}, {"plugin", "Vt6Cmd"}});
-      actions.push_back({{"name", "NORM_" + std::to_string(i)}, {"table", Map(i)}, {"plugin", "Vt6Cmd"},
-                         {"begin", "NORSETCMD"}});
+      b.Action("MAPSET_" + std::to_string(i), Map(i), "Vt6Cmd");
+      b.Action("NORM_" + std::to_string(i), Map(i), "Vt6Cmd").BeginVerb("NORSETCMD");
     }
     parts.push_back(Part(i));
-    actions.push_back({{"name", "CMDSET_" + std::to_string(i)}, {"table", Desc(i)}, {"plugin", "Vt6Cmd"}});
+    b.Action("CMDSET_" + std::to_string(i), Desc(i), "Vt6Cmd");
   }
-  actions.push_back({{"name", "AUXSET"}, {"table", "TAB_CNFCMD"}, {"plugin", "Vt6Cmd"}, {"begin", "AUXSETCMD"}});
-  vars.push_back({{"name", "TAB_CNFCMD"}, {"id", 9}, {"kind", "longs"}, {"value", config}});
-  vars.push_back({{"name", "TAB_CMDCOMP"}, {"id", 10}, {"kind", "words"}});
-  vars.push_back({{"name", "TAB_SENCOMP"}, {"id", 11}, {"kind", "words"}, {"value", {kRpmId, 0, 0, 0, 0, 0, 300}}});
-  vars.push_back({{"name", "RPM"}, {"id", kRpmId}, {"category", 3}});
-  vars.push_back({{"name", "TPS"}, {"id", kTpsId}, {"category", 1}});
-  vars.push_back({{"name", "ENGINE_RPMMES_0"}, {"id", 60}, {"value", 0}});
-  return {{"instance", instance},
-          {"host", {{"queries", {{"5", 5}}}, {"machine", "BENCH"}}},
-          {"constants", {{"VALUSER_LSTSEL", 1}, {"VALUSER_LSTUTI", 2}}},
-          {"variables", vars},
-          {"actions", actions},
-          {"plugins",
-           {{{"name", "Vt6Cmd"},
-             {"open", {"TAB_CNFCMD"}},
-             {"watch", {{"VALSETCMD", parts}, {"MAPSETCMD", maps}, {"SENSETCMD", {"TAB_SENCOMP"}}}}}}}};
+  b.Action("AUXSET", "TAB_CNFCMD", "Vt6Cmd").BeginVerb("AUXSETCMD");
+  b.Longs("TAB_CNFCMD", ConfigFields(outs), 9);
+  b.Words("TAB_CMDCOMP", {}, 10);
+  b.Words("TAB_SENCOMP", {kRpmId, 0, 0, 0, 0, 0, 300}, 11);
+  b.Value("RPM", 0, kRpmId).Category(3);
+  b.Value("TPS", 0, kTpsId).Category(1);
+  b.Value("ENGINE_RPMMES_0", 0, 60);
+  plugin.Watches("VALSETCMD", parts).Watches("MAPSETCMD", maps).Watches("SENSETCMD", {"TAB_SENCOMP"});
+  return b;
 }
 
-class CmdHost : public ::testing::Test {
+// A session on Vt6Cmd; each test opens its Trimset.
+class CmdHost : public ::testing::Test, public Session {
  protected:
-  explicit CmdHost(int32_t language = 1033) : host(Options(language)), ui(host, false) {
-    ui.SetStepRunner([this](const std::string& step, std::string& error) { return RunStep(json::parse(step), error); });
-  }
-  static sis::host::HostOptions Options(int32_t language) {
-    sis::host::HostOptions o;
-    o.language = language;
-    return o;
-  }
-
-  // Attaches and opens the Trimset; `ts` points at it afterwards.
-  void Open(const json& trimset) {
-    auto t = std::make_unique<sis::host::Trimset>();
-    std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimsetText(trimset.dump(), *t, error)) << error;
-    instance = t->instance;
-    ts = &host.Attach(std::move(t));
-    ASSERT_TRUE(host.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error)) << error;
-    host.Open(instance);
-  }
-
-  // Host events inside a dialog's script: {"set": name, "words": [fields]}.
-  bool RunStep(const json& step, std::string& error) {
-    if (step.contains("set")) {
-      std::vector<uint16_t> fields = step["words"].get<std::vector<uint16_t>>();
-      return host.SetValue(instance, step["set"], Datum::Words(sis::host::WordTable(fields)));
-    }
-    if (step.contains("probe")) {  // what a variable's text is at this moment
-      probes.push_back(ts->Find(step["probe"].get<std::string>())->text);
-      return true;
-    }
-    error = "unknown step " + step.dump();
-    return false;
-  }
-
-  void Dialog(std::string expect, std::vector<json> actions) {
-    UiAnswer a;
-    a.kind = UiAnswer::Kind::Dialog;
-    a.expect = std::move(expect);
-    for (const json& action : actions) a.actions.push_back(action.is_string() ? action.get<std::string>() : action.dump());
-    ui.Push(std::move(a));
-  }
-  void Box(std::string expect, std::string button = "") {
-    UiAnswer a;
-    a.expect = std::move(expect);
-    a.button = std::move(button);
-    ui.Push(std::move(a));
-  }
-
-  std::vector<std::string> ReportRows() const {
-    const auto reports = ui.Reports();
-    return reports.empty() ? std::vector<std::string>{} : reports.back().rows;
-  }
-  std::string Text(const std::string& name) const { return ts->Find(name)->text; }
-  std::vector<uint16_t> Words(const std::string& name) const { return ts->Find(name)->words; }
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> out;
-    for (const auto& m : ui.Messages()) out.push_back(m.kind + ": " + m.text);
-    return out;
-  }
-  std::vector<std::string> Sent() const {
-    std::vector<std::string> out;
-    for (const auto& t : host.Transmissions()) out.push_back(t.variable + ":" + std::to_string(t.value));
-    return out;
-  }
-  std::string Display(const char* name, int32_t a, int32_t b, int32_t c) {
-    std::string text;
-    EXPECT_TRUE(host.CallText("Vt6Cmd", name, instance, a, b, c, text));
-    return text;
-  }
-
-  Host host;
-  ScriptedUi ui;
-  sis::host::Trimset* ts = nullptr;
-  int32_t instance = kInstance;
-  std::vector<std::string> probes;
+  explicit CmdHost(int32_t language = 1033) : Session(SessionOptions{.language = language}) {}
 };
+
+// The same for parameterised tests (a case that needs a fresh host).
+template <typename Case>
+class CmdHostWith : public ::testing::TestWithParam<Case>, public Session {};
 
 }  // namespace vt6cmd::testing
 

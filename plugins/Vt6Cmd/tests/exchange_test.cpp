@@ -2,13 +2,14 @@
 // driven by script: the output dialog, the pilot map dialog, the standard
 // pages and the map normalisation.
 #include "cmd_fixture.h"
+#include "sis/platform/dialog.h"
 
 namespace vt6cmd::testing {
 namespace {
 
 constexpr int32_t kAllPwm = 0x85;
 constexpr int32_t kAllPwmTwin = 0x1183;
-constexpr int32_t kSheetTab = 0x3020;
+constexpr int32_t kSheetTab = sis::PropertySheet::kSheetTabId;
 
 std::vector<Out> Outputs(bool lastHasMaps = false) {
   return {
@@ -26,7 +27,9 @@ using Exchange = CmdHost;
 TEST_F(Exchange, ANewCodeIsWrittenTransmittedAndTheMachineReset) {
   Open(MakeTrimset(Outputs()));
   // Codes offered: 1, 0x1000, 0x1001, 0x1004, 0x2000, 0x2002, 0x2007.
-  Dialog("1013", {"select 1003 5", "type 1008 150", "ok"});
+  Dialog(std::to_string(res::kOutputDialog), [](DialogDriver& d) {
+    d.Select(res::kCode, 5).Type(res::kParameter, "150").Ok();
+  });
   Box("Do you want that Dravix do it now", "yes");
   ASSERT_TRUE(host.Begin(instance, "CMDSET_0"));
   host.Pump();
@@ -42,7 +45,9 @@ TEST_F(Exchange, ANewCodeIsWrittenTransmittedAndTheMachineReset) {
 TEST_F(Exchange, TheTwinPartnerFollowsThePair) {
   Open(MakeTrimset(Outputs()));
   // Codes offered: 1, 0x2800, 0x2801, 0x2807, 0x2808, 0x280C.
-  Dialog("1013", {"select 1003 4", "type 1008 400", "ok"});
+  Dialog(std::to_string(res::kOutputDialog), [](DialogDriver& d) {
+    d.Select(res::kCode, 4).Type(res::kParameter, "400").Ok();
+  });
   Box("must be reset", "no");
   ASSERT_TRUE(host.Begin(instance, "CMDSET_1"));
   host.Pump();
@@ -56,7 +61,10 @@ TEST_F(Exchange, TheTwinPartnerFollowsThePair) {
 
 TEST_F(Exchange, OkIsRefusedWhileAChoiceBreaksACheck) {
   Open(MakeTrimset(Outputs()));
-  Dialog("1013", {"type 1008 5", "ok", "cancel"});
+  Dialog(std::to_string(res::kOutputDialog), [](DialogDriver& d) {
+    d.Type(res::kParameter, "5").Ok();
+    d.Cancel();
+  });
   Box("Parametric value out off limits");
   ASSERT_TRUE(host.Begin(instance, "CMDSET_0"));
   host.Pump();
@@ -69,7 +77,12 @@ TEST_F(Exchange, OkIsRefusedWhileAChoiceBreaksACheck) {
 TEST_F(Exchange, AChangeDuringTheTransferIsPublishedAtTheReset) {
   Open(MakeTrimset(Outputs()));
   const std::string before = Text(Desc(3));
-  Dialog("1013", {json{{"set", Part(3)}, {"words", Tab(0x3001, 0, 99)}}, json{{"probe", Desc(3)}}, "cancel"});
+  std::vector<std::string> probes;  // the description as it is while the dialog is shown
+  Dialog(std::to_string(res::kOutputDialog), [&](DialogDriver& d) {
+    EXPECT_TRUE(SetWords(Part(3), Tab(0x3001, 0, 99)));
+    probes.push_back(Text(Desc(3)));
+    d.Cancel();
+  });
   ASSERT_TRUE(host.Begin(instance, "CMDSET_0"));
   host.Pump();
   EXPECT_EQ(probes, std::vector<std::string>{before});
@@ -80,7 +93,9 @@ TEST_F(Exchange, AChangeDuringTheTransferIsPublishedAtTheReset) {
 TEST_F(Exchange, ThePilotMapDialogSetsItsAxes) {
   Open(MakeTrimset(Outputs()));
   // TPS is offered only once "advanced" is ticked.
-  Dialog("1012", {"select 1014 1", "check 1015 1", "select 1012 2", "ok"});
+  Dialog(std::to_string(res::kMapDialog), [](DialogDriver& d) {
+    d.Select(res::kColumnAxis, 1).Check(res::kAdvanced, true).Select(res::kLineAxis, 2).Ok();
+  });
   ASSERT_TRUE(host.Begin(instance, "MAPSET_0"));
   host.Pump();
   EXPECT_EQ(Words(Part(0)), Table(Tab(0x2000, 0, 100, kTpsId, kRpmId, 1)));
@@ -92,7 +107,7 @@ TEST_F(Exchange, ThePilotMapDialogSetsItsAxes) {
 
 TEST_F(Exchange, AFileInstanceWritesWithoutTransmitting) {
   Open(MakeTrimset(Outputs(), 2));
-  Dialog("1013", {"type 1008 150", "ok"});
+  Dialog(std::to_string(res::kOutputDialog), [](DialogDriver& d) { d.Type(res::kParameter, "150").Ok(); });
   ASSERT_TRUE(host.Begin(instance, "CMDSET_0"));
   host.Pump();
   EXPECT_EQ(Words(Part(0))[10], 150);
@@ -111,8 +126,9 @@ TEST_F(Exchange, StandardPagesNeedEveryPilotMap) {
 
 TEST_F(Exchange, StandardPagesEditEveryOutput) {
   Open(MakeTrimset(Outputs(true)));
-  Dialog("Auxiliary outputs standard configuration BENCH",
-         {"type 1008 300", "tab " + std::to_string(kSheetTab) + " 3", "type 1008 4", "ok"});
+  Dialog("Auxiliary outputs standard configuration BENCH", [](DialogDriver& d) {
+    d.Type(res::kParameter, "300").Tab(kSheetTab, 3).Type(res::kParameter, "4").Ok();
+  });
   ASSERT_TRUE(host.Begin(instance, "AUXSET"));
   host.Pump();
   EXPECT_EQ(Words(Part(0))[10], 300);
@@ -122,52 +138,47 @@ TEST_F(Exchange, StandardPagesEditEveryOutput) {
   EXPECT_TRUE(ui.TakeFaults().empty());
 }
 
-TEST_F(Exchange, NormalisationClampsTheMapByCommandFamily) {
-  struct Case {
-    const char* what;
-    std::vector<uint16_t> table;
-    std::vector<uint16_t> values;
-    std::vector<uint16_t> after;
-    std::string box;
-    uint32_t partAttributes = 0x80000000u;  // 0: the table has not been received
-  } cases[] = {
-      {"on-off", Tab(0x1001, 0, 0), {0, 1, 2, 300}, {0, 1, 1, 1}, ""},
-      {"PWM within range", Tab(0x2000, 0, 100), {0, 1, 2, 0x8000}, {0, 1, 2, 0x8000}, ""},
-      {"PWM above range", Tab(0x2000, 0, 100), {0, 0x9000, 2, 0xFFFF}, {0, 0x8000, 2, 0x8000}, ""},
-      {"output in error", Tab(0x2000, 0, 5), {0, 0x9000, 2, 0xFFFF}, {0, 0x9000, 2, 0xFFFF},
-       "BENCH\nOutput 1\nThe configuration has first to be corrected before operating on the map\nAction canceled"},
-      {"table format unknown", {2, 5, 7, 0x2000, 0, 0, 0, 0, 0, 100, 0, 0}, {0, 0x9000, 2, 0xFFFF}, {0, 0x9000, 2, 0xFFFF},
-       "BENCH\nOutput 1\nTRIMSET MAJOR ERROR\nThis Trimset cannot be used and cannot be saved:\n"
-       "Command table format unknown\nAction canceled"},
-      {"table not received", Tab(0x2000, 0, 100), {0, 0x9000, 2, 0xFFFF}, {0, 0x9000, 2, 0xFFFF},
-       "BENCH\nOutput 1\nThe data to be tuned has not been received from the machine\n\nThe setting can not be done yet",
-       0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Host h;
-    ScriptedUi u(h, false);
-    json t = MakeTrimset({{Rec(0, 0x13, kAllPwm, 0, 0), c.table}});
-    for (json& v : t["variables"]) {
-      if (v["name"] == Map(0)) v["value"] = MapValue(c.values);
-      if (v["name"] == Part(0)) v["attributes"] = c.partAttributes;
-    }
-    auto trimset = std::make_unique<sis::host::Trimset>();
-    std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimsetText(t.dump(), *trimset, error)) << error;
-    sis::host::Trimset& set = h.Attach(std::move(trimset));
-    ASSERT_TRUE(h.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error));
-    h.Open(kInstance);
-    ASSERT_TRUE(h.Begin(kInstance, "NORM_0"));
-    h.Pump();
-    const auto& words = set.Find(Map(0))->words;
-    EXPECT_EQ(std::vector<uint16_t>(words.end() - 4, words.end()), c.after);
-    const bool changed = c.values != c.after;
-    EXPECT_EQ(h.Transmissions().size(), changed ? 1u : 0u);
-    EXPECT_EQ(u.Messages().empty() ? std::string() : u.Messages()[0].text, c.box);
-    EXPECT_EQ(h.Finished(), std::vector<std::string>{"8:NORM_0"});
-  }
+struct NormalisationCase {
+  const char* what;
+  std::vector<uint16_t> table;
+  std::vector<uint16_t> values;
+  std::vector<uint16_t> after;
+  std::string box;
+  uint32_t partAttributes = 0x80000000u;  // 0: the table has not been received
+};
+
+const NormalisationCase kNormalisationCases[] = {
+    {"on-off", Tab(0x1001, 0, 0), {0, 1, 2, 300}, {0, 1, 1, 1}, ""},
+    {"PWM within range", Tab(0x2000, 0, 100), {0, 1, 2, 0x8000}, {0, 1, 2, 0x8000}, ""},
+    {"PWM above range", Tab(0x2000, 0, 100), {0, 0x9000, 2, 0xFFFF}, {0, 0x8000, 2, 0x8000}, ""},
+    {"output in error", Tab(0x2000, 0, 5), {0, 0x9000, 2, 0xFFFF}, {0, 0x9000, 2, 0xFFFF},
+     "BENCH\nOutput 1\nThe configuration has first to be corrected before operating on the map\nAction canceled"},
+    {"table format unknown", {2, 5, 7, 0x2000, 0, 0, 0, 0, 0, 100, 0, 0}, {0, 0x9000, 2, 0xFFFF}, {0, 0x9000, 2, 0xFFFF},
+     "BENCH\nOutput 1\nTRIMSET MAJOR ERROR\nThis Trimset cannot be used and cannot be saved:\n"
+     "Command table format unknown\nAction canceled"},
+    {"table not received", Tab(0x2000, 0, 100), {0, 0x9000, 2, 0xFFFF}, {0, 0x9000, 2, 0xFFFF},
+     "BENCH\nOutput 1\nThe data to be tuned has not been received from the machine\n\nThe setting can not be done yet",
+     0},
+};
+using Normalisation = CmdHostWith<NormalisationCase>;
+
+TEST_P(Normalisation, ClampsTheMapByCommandFamily) {
+  const NormalisationCase& c = GetParam();
+  TrimsetBuilder t = MakeTrimset({{Rec(0, 0x13, kAllPwm, 0, 0), c.table}});
+  t.Find(Map(0))->words = sis::host::BuildMap(LineMap(c.values));
+  t.Var(Part(0)).Attributes(c.partAttributes);
+  Open(t);
+  ASSERT_TRUE(Begin("NORM_0"));
+  Pump();
+  const auto& words = ts->Find(Map(0))->words;
+  EXPECT_EQ(std::vector<uint16_t>(words.end() - 4, words.end()), c.after);
+  const bool changed = c.values != c.after;
+  EXPECT_EQ(host.Transmissions().size(), changed ? 1u : 0u);
+  EXPECT_EQ(ui.Messages().empty() ? std::string() : ui.Messages()[0].text, c.box);
+  EXPECT_EQ(host.Finished(), std::vector<std::string>{"8:NORM_0"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Exchange, Normalisation, ::testing::ValuesIn(kNormalisationCases), CaseName());
 
 }  // namespace
 }  // namespace vt6cmd::testing

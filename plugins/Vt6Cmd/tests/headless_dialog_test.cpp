@@ -1,7 +1,6 @@
 // The output dialog driven entirely through SIS_UI_ANSWERS and observed
-// through SIS_UI_LOG, from a host that installs no user interface of its own
-// and links nothing of the trial host: what a batch host or an acceptance
-// check sees.
+// through SIS_UI_LOG, from a host that installs no user interface of its own:
+// what a batch host or an acceptance check sees.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,24 +9,29 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fake_trimset.h"
-#include "sis/abi/host_codes.h"
+#include "resource_ids.h"
 #include "sis/platform/backend.h"
 #include "sis/platform/headless_backend.h"
-#include "test_host.h"
+#include "sis/testkit/session.h"
+#include "sis/testkit/trimset_builder.h"
 
-namespace sis::testing {
+namespace vt6cmd::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using sis::testkit::Session;
+using sis::testkit::SessionOptions;
+using sis::testkit::TrimsetBuilder;
 
 // Words 1..11 of an output configuration table.
 std::vector<uint16_t> OutputTable(uint16_t code, uint16_t parameter) {
-  return {0, 2, 5, 7, code, 0, 0, 0, 0, 0, parameter, 0};
+  return {2, 5, 7, code, 0, 0, 0, 0, 0, parameter, 0};
 }
 
-class HeadlessDialog : public ::testing::Test {
+class HeadlessDialog : public ::testing::Test, public Session {
  protected:
+  HeadlessDialog() : Session(SessionOptions{.scriptedUi = false}) {}
+
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("sis-vt6cmd-headless-" + std::to_string(getpid()));
     fs::create_directories(dir_);
@@ -39,17 +43,17 @@ class HeadlessDialog : public ::testing::Test {
     sis::DefaultHeadlessBackend().ResetAnswers();
 
     // One PWM output on a machine instance, no rules texts, no pilot maps.
-    trimset.Add("TAB_CNFCMD", 9,
-                Reply::Longs({0, 12, 13, 10, 11, 100, 0, 0, 200, 0x8000, 0x13, 0, 0x85, 0, 0, 0, 0xFFFF}));
-    trimset.Add("TAB_CMD_0", 100, Reply::Words(OutputTable(0x2000, 100)), "Output 1");
-    trimset.Add("TXT_CMD_0", 200, Reply::Text(""), "Output 1");
-    trimset.Add("TAB_CMDCOMP", 10, Reply::Words({0}));
-    trimset.Add("TAB_SENCOMP", 11, Reply::Words({0, 50, 0, 0, 0, 0, 0, 300}));
-    trimset.Add("RPM", 50, Reply::Int(0)).props[sis::code::kCategory] = 3;
-    trimset.Add("ENGINE_RPMMES_0", 60, Reply::Int(0));
-    trimset.constants = {{"VALUSER_LSTSEL", 1}, {"VALUSER_LSTUTI", 2}};
-    trimset.queries = {{5, 5}};
-    trimset.actions = {{"CMDSET_0", "TXT_CMD_0"}};
+    trimset.Longs("TAB_CNFCMD", {12, 13, 10, 11, 100, 0, 0, 200, 0x8000, 0x13, 0, 0x85, 0, 0, 0, 0xFFFF}, 9);
+    trimset.Words("TAB_CMD_0", OutputTable(0x2000, 100), 100).Label("Output 1");
+    trimset.Text("TXT_CMD_0", "", 200).Label("Output 1");
+    trimset.Words("TAB_CMDCOMP", {}, 10);
+    trimset.Words("TAB_SENCOMP", {50, 0, 0, 0, 0, 0, 300}, 11);
+    trimset.Value("RPM", 0, 50).Category(3);
+    trimset.Value("ENGINE_RPMMES_0", 0, 60);
+    trimset.Constant("VALUSER_LSTSEL", 1).Constant("VALUSER_LSTUTI", 2);
+    trimset.Query(5, 5).Machine("Bench");
+    trimset.Action("CMDSET_0", "TXT_CMD_0", "Vt6Cmd");
+    trimset.Plugin("Vt6Cmd").Opens("TAB_CNFCMD");
   }
   void TearDown() override {
     unsetenv("SIS_UI_LOG");
@@ -71,27 +75,23 @@ class HeadlessDialog : public ::testing::Test {
     return out;
   }
 
-  TestHost host;
-  FakeTrimset trimset{host};
+  TrimsetBuilder trimset{8};
   fs::path dir_;
   std::string log_;
   std::string answers_;
 };
 
 TEST_F(HeadlessDialog, OutputDialogIsObservedAndDrivenFromFiles) {
-  Plugin plugin(PluginDir(), "Vt6Cmd");
-  ASSERT_TRUE(plugin.Loaded());
-  plugin.Handshake("VT6CMD100");
-  plugin.Verb("RUNSETCMD", 8, "TAB_CNFCMD");
+  Open(trimset);
   ASSERT_TRUE(LinesOf("MSGBOX").empty()) << Log().front();
 
   // Codes offered: 1, 0x1000, 0x1001, 0x1004, 0x2000 (current), 0x2002, 0x2007.
-  std::ofstream(answers_) << "select 1003 5\n"
-                             "type 1008 150\n"
+  std::ofstream(answers_) << "select " << res::kCode << " 5\n"
+                             "type " << res::kParameter << " 150\n"
                              "click 4242\n"
                              "ok\n"
                              "yes\n";
-  plugin.Verb("DEBSETCMD", 8, "CMDSET_0");
+  ASSERT_TRUE(Call("DEBSETCMD", "CMDSET_0"));
 
   const std::vector<std::string> log = Log();
   ASSERT_FALSE(log.empty());
@@ -114,9 +114,11 @@ TEST_F(HeadlessDialog, OutputDialogIsObservedAndDrivenFromFiles) {
 
   // OK wrote the edited table, which went to the machine.
   const std::vector<uint16_t> written = {24, 2, 5, 7, 0x2002, 0, 0, 0, 0, 0, 150, 0};
-  EXPECT_EQ(trimset.Words("TAB_CMD_0"), written);
-  EXPECT_EQ(trimset.transmitted, std::vector<std::string>{"TAB_CMD_0"});
+  EXPECT_EQ(Words("TAB_CMD_0"), written);
+  std::vector<std::string> transmitted;
+  for (const auto& t : host.Transmissions()) transmitted.push_back(t.variable);
+  EXPECT_EQ(transmitted, std::vector<std::string>{"TAB_CMD_0"});
 }
 
 }  // namespace
-}  // namespace sis::testing
+}  // namespace vt6cmd::testing

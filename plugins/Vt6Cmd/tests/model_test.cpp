@@ -1,5 +1,7 @@
 // Reading, output checks, twins, uniqueness, the compiled table, the
 // descriptions, the display texts and the change verbs of Vt6Cmd.
+#include <functional>
+
 #include "cmd_fixture.h"
 
 namespace vt6cmd::testing {
@@ -38,49 +40,36 @@ TEST_F(Model, ACleanConfigurationPublishesItsTablesAndSaves) {
 
 struct ReadingCase {
   const char* what;
-  std::function<void(json&)> spoil;
+  std::function<void(TrimsetBuilder&)> spoil;
 };
 
-TEST_F(Model, ReadingFailuresRefuseTheTrimset) {
-  // The command configuration table's fields: index k is word k + 1.
-  auto config = [](json& t) -> json& {
-    for (json& v : t["variables"]) {
-      if (v["name"] == "TAB_CNFCMD") return v["value"];
-    }
-    throw std::logic_error("no configuration table");
-  };
-  const ReadingCase cases[] = {
-      {"no output", [&](json& t) { config(t) = {12, 13, 10, 11}; }},
-      {"both push-pull modes", [&](json& t) { config(t)[4 + 4] = 0x8800; }},
-      {"twin not pointing back", [&](json& t) { config(t)[4 + 11] = 3; }},
-      {"no picker mask", [](json& t) { t["constants"].erase("VALUSER_LSTSEL"); }},
-      {"compiled table without a name", [&](json& t) { config(t)[2] = 999; }},
-      {"pilot map without a second map", [&](json& t) { config(t)[4 + 2] = 0; }},
-      {"rules text rejected", [&](json& t) {
-                  t["variables"].push_back({{"name", "TXT_RULES"}, {"id", 12}, {"kind", "text"}, {"value", "CN0 = 0x2000"}});
-       }},
-      {"output rules not one per output", [&](json& t) {
-         t["variables"].push_back({{"name", "TXT_RULES2"}, {"id", 13}, {"kind", "text"}, {"value", "CN0 = 1 DAT = RPM"}});
-       }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Host h;
-    ScriptedUi u(h, false);
-    json t = MakeTrimset(Clean());
-    c.spoil(t);
-    auto trimset = std::make_unique<sis::host::Trimset>();
-    std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimsetText(t.dump(), *trimset, error)) << error;
-    h.Attach(std::move(trimset));
-    ASSERT_TRUE(h.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error));
-    h.Open(kInstance);
-    ASSERT_EQ(u.Messages().size(), 1u);
-    EXPECT_NE(u.Messages()[0].text.find("Homogeneity control"), std::string::npos);
-    EXPECT_EQ(h.Finished(), std::vector<std::string>{"8:TAB_CNFCMD"});
-    EXPECT_FALSE(h.Save(kInstance));
-  }
+// The command configuration table's fields: index k is word k + 1.
+int32_t& Config(TrimsetBuilder& b, size_t k) { return b.Find("TAB_CNFCMD")->longs.at(k + 1); }
+
+const ReadingCase kReadingCases[] = {
+    {"no output", [](TrimsetBuilder& b) { b.Find("TAB_CNFCMD")->longs = sis::host::LongTable({12, 13, 10, 11}); }},
+    {"both push-pull modes", [](TrimsetBuilder& b) { Config(b, 4 + 4) = 0x8800; }},
+    {"twin not pointing back", [](TrimsetBuilder& b) { Config(b, 4 + 11) = 3; }},
+    {"no picker mask", [](TrimsetBuilder& b) { b.RemoveConstant("VALUSER_LSTSEL"); }},
+    {"compiled table without a name", [](TrimsetBuilder& b) { Config(b, 2) = 999; }},
+    {"pilot map without a second map", [](TrimsetBuilder& b) { Config(b, 4 + 2) = 0; }},
+    {"rules text rejected", [](TrimsetBuilder& b) { b.Text("TXT_RULES", "CN0 = 0x2000", 12); }},
+    {"output rules not one per output", [](TrimsetBuilder& b) { b.Text("TXT_RULES2", "CN0 = 1 DAT = RPM", 13); }},
+};
+
+using ReadingFailure = CmdHostWith<ReadingCase>;
+
+TEST_P(ReadingFailure, RefusesTheTrimset) {
+  TrimsetBuilder t = MakeTrimset(Clean());
+  GetParam().spoil(t);
+  Open(t);
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_NE(ui.Messages()[0].text.find("Homogeneity control"), std::string::npos);
+  EXPECT_EQ(host.Finished(), std::vector<std::string>{"8:TAB_CNFCMD"});
+  EXPECT_FALSE(host.Save(kInstance));
 }
+
+INSTANTIATE_TEST_SUITE_P(Model, ReadingFailure, ::testing::ValuesIn(kReadingCases), CaseName());
 
 struct CheckCase {
   const char* what;
@@ -90,91 +79,83 @@ struct CheckCase {
   int32_t mark;
 };
 
-TEST_F(Model, OutputChecksGiveMessagesStatusAndMark) {
-  const CheckCase cases[] = {
-      {"clean", {Rec(0, 0x13, kAllPwm, 0, 0), Tab(0x2000, 0, 100)}, "", true, 0},
-      {"thirteen words",
-       {Rec(0, 0x13, kAllPwm, 0, 0), {2, 5, 7, 0x2000, 0, 0, 0, 0, 0, 100, 0, 0}},
-       "TRIMSET MAJOR ERROR|This Trimset cannot be used and cannot be saved:|Command configuration not known by the ECU",
-       false, 1},
-      {"structure marks and parameter",
-       {Rec(0, 0x13, kAllPwm, 0, 0), {2, 5, 6, 0x2000, 0, 0, 0, 0, 0, 9, 0}},
-       "Unknown configuration table structure|Parametric value out off limits", false, 1},
-      {"code not allowed", {Rec(0, 0x13, 0, 0, 0), Tab(0x2000, 0, 100)},
-       "Selected command configuration is not allowed", false, 1},
-      {"unknown axes", {Rec(0, 0x13, kAllPwm, 0, 0), Tab(0x2000, 0, 100, 77, 78)},
-       "Map verticale scale input data not known by the ECU|Map horizontal scale input data not known by the ECU",
-       false, 1},
-      {"parameter on an on-off code", {Rec(0, 0x13, 0, 0, 0), Tab(0x1000, 0, 1)}, "Parametric value out off limits",
-       false, 1},
-      {"mode the record lacks", {Rec(0, 0x13, 0, 0, 0), Tab(0x1001, 0x8000, 0)}, "Piloting mode unknown by the ECU",
-       false, 1},
-      {"synchronous mode required by the record", {Rec(0x800, 0x13, 0, 0, 0), Tab(0x1001, 0, 0)},
-       "Piloting mode unknown by the ECU", false, 1},
-      {"throttle without push-pull", {Rec(0x8000, 0, 0, kAllPwmTwin, 0), Tab(0x2808, 0, 500)},
-       "Piloting mode does not fit with selected command", false, 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Host h;
-    ScriptedUi u(h, false);
-    auto trimset = std::make_unique<sis::host::Trimset>();
-    std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimsetText(MakeTrimset({c.output}).dump(), *trimset, error)) << error;
-    sis::host::Trimset& t = h.Attach(std::move(trimset));
-    ASSERT_TRUE(h.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error));
-    h.Open(kInstance);
-    // A clean check shows no report at all.
-    const auto reports = u.Reports();
-    const auto all = reports.empty() ? std::vector<std::string>{} : reports[0].rows;
-    std::string rows;
-    for (size_t k = 1; k + 1 < all.size(); ++k) rows += (rows.empty() ? "" : "|") + all[k];
-    EXPECT_EQ(rows, c.line);
-    if (!c.line.empty()) {
-      EXPECT_EQ(all.front(), "OUTPUT 1");
-    }
-    EXPECT_EQ(t.Find("TAB_CMDCOMP")->words[1], c.valid ? t.Find(Part(0))->words[4] : 1);
-    EXPECT_EQ(t.Find(Part(0))->errorMark, c.mark);
-    EXPECT_EQ(h.Save(kInstance), c.valid);
+const CheckCase kCheckCases[] = {
+    {"clean", {Rec(0, 0x13, kAllPwm, 0, 0), Tab(0x2000, 0, 100)}, "", true, 0},
+    {"thirteen words",
+     {Rec(0, 0x13, kAllPwm, 0, 0), {2, 5, 7, 0x2000, 0, 0, 0, 0, 0, 100, 0, 0}},
+     "TRIMSET MAJOR ERROR|This Trimset cannot be used and cannot be saved:|Command configuration not known by the ECU",
+     false, 1},
+    {"structure marks and parameter",
+     {Rec(0, 0x13, kAllPwm, 0, 0), {2, 5, 6, 0x2000, 0, 0, 0, 0, 0, 9, 0}},
+     "Unknown configuration table structure|Parametric value out off limits", false, 1},
+    {"code not allowed", {Rec(0, 0x13, 0, 0, 0), Tab(0x2000, 0, 100)},
+     "Selected command configuration is not allowed", false, 1},
+    {"unknown axes", {Rec(0, 0x13, kAllPwm, 0, 0), Tab(0x2000, 0, 100, 77, 78)},
+     "Map verticale scale input data not known by the ECU|Map horizontal scale input data not known by the ECU",
+     false, 1},
+    {"parameter on an on-off code", {Rec(0, 0x13, 0, 0, 0), Tab(0x1000, 0, 1)}, "Parametric value out off limits",
+     false, 1},
+    {"mode the record lacks", {Rec(0, 0x13, 0, 0, 0), Tab(0x1001, 0x8000, 0)}, "Piloting mode unknown by the ECU",
+     false, 1},
+    {"synchronous mode required by the record", {Rec(0x800, 0x13, 0, 0, 0), Tab(0x1001, 0, 0)},
+     "Piloting mode unknown by the ECU", false, 1},
+    {"throttle without push-pull", {Rec(0x8000, 0, 0, kAllPwmTwin, 0), Tab(0x2808, 0, 500)},
+     "Piloting mode does not fit with selected command", false, 1},
+};
+using OutputCheck = CmdHostWith<CheckCase>;
+
+TEST_P(OutputCheck, GivesMessagesStatusAndMark) {
+  const CheckCase& c = GetParam();
+  Open(MakeTrimset({c.output}));
+  // A clean check shows no report at all.
+  const auto reports = ui.Reports();
+  const auto all = reports.empty() ? std::vector<std::string>{} : reports[0].rows;
+  std::string rows;
+  for (size_t k = 1; k + 1 < all.size(); ++k) rows += (rows.empty() ? "" : "|") + all[k];
+  EXPECT_EQ(rows, c.line);
+  if (!c.line.empty()) {
+    EXPECT_EQ(all.front(), "OUTPUT 1");
   }
+  EXPECT_EQ(ts->Find("TAB_CMDCOMP")->words[1], c.valid ? ts->Find(Part(0))->words[4] : 1);
+  EXPECT_EQ(ts->Find(Part(0))->errorMark, c.mark);
+  EXPECT_EQ(host.Save(kInstance), c.valid);
 }
 
-TEST_F(Model, TwinAndUniquenessChecks) {
-  struct Case {
-    const char* what;
-    std::vector<Out> outs;
-    std::vector<std::string> rows;
-  } cases[] = {
-      {"positive twin with a plain PWM partner: the second checked fails",
-       {{Rec(0, 0, kAllPwm, kAllPwmTwin, 0, 1), Tab(0x2800, 0, 100)},
-        {Rec(0, 0, kAllPwm, kAllPwmTwin, 0, 0), Tab(0x2000, 0, 100)}},
-       {"OUTPUT 2", "Twin command configuration cannot work", ""}},
-      {"throttle pair with different frequencies",
-       {{Rec(0x800, 0, 0, kAllPwmTwin, 0, 1), Tab(0x2808, 0x800, 500)},
-        {Rec(0x800, 0, 0, kAllPwmTwin, 0, 0), Tab(0x280C, 0x800, 1000)}},
-       {"OUTPUT 2", "Twin command configuration cannot work", ""}},
-      {"a unique code twice",
-       {{Rec(0, 0, kAllPwm, 0, 0), Tab(0x2007, 0, 100)}, {Rec(0, 0, kAllPwm, 0, 0), Tab(0x2007, 0, 100)}},
-       {"Unique configurations selected more than once", ""}},
-      {"a repeatable code twice",
-       {{Rec(0, 0, kAllPwm, 0, 0), Tab(0x2000, 0, 100)}, {Rec(0, 0, kAllPwm, 0, 0), Tab(0x2000, 0, 100)}},
-       {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Host h;
-    ScriptedUi u(h, false);
-    auto trimset = std::make_unique<sis::host::Trimset>();
-    std::string error;
-    ASSERT_TRUE(sis::host::ParseTrimsetText(MakeTrimset(c.outs).dump(), *trimset, error)) << error;
-    h.Attach(std::move(trimset));
-    ASSERT_TRUE(h.LoadAll(SIS_DEFAULT_PLUGIN_DIR, &error));
-    h.Open(kInstance);
-    const auto reports = u.Reports();
-    EXPECT_EQ(reports.empty() ? std::vector<std::string>{} : reports[0].rows, c.rows);
-    EXPECT_EQ(h.Save(kInstance), c.rows.empty());
-  }
+INSTANTIATE_TEST_SUITE_P(Model, OutputCheck, ::testing::ValuesIn(kCheckCases), CaseName());
+
+struct TwinCase {
+  const char* what;
+  std::vector<Out> outs;
+  std::vector<std::string> rows;
+};
+
+const TwinCase kTwinCases[] = {
+    {"positive twin with a plain PWM partner: the second checked fails",
+     {{Rec(0, 0, kAllPwm, kAllPwmTwin, 0, 1), Tab(0x2800, 0, 100)},
+      {Rec(0, 0, kAllPwm, kAllPwmTwin, 0, 0), Tab(0x2000, 0, 100)}},
+     {"OUTPUT 2", "Twin command configuration cannot work", ""}},
+    {"throttle pair with different frequencies",
+     {{Rec(0x800, 0, 0, kAllPwmTwin, 0, 1), Tab(0x2808, 0x800, 500)},
+      {Rec(0x800, 0, 0, kAllPwmTwin, 0, 0), Tab(0x280C, 0x800, 1000)}},
+     {"OUTPUT 2", "Twin command configuration cannot work", ""}},
+    {"a unique code twice",
+     {{Rec(0, 0, kAllPwm, 0, 0), Tab(0x2007, 0, 100)}, {Rec(0, 0, kAllPwm, 0, 0), Tab(0x2007, 0, 100)}},
+     {"Unique configurations selected more than once", ""}},
+    {"a repeatable code twice",
+     {{Rec(0, 0, kAllPwm, 0, 0), Tab(0x2000, 0, 100)}, {Rec(0, 0, kAllPwm, 0, 0), Tab(0x2000, 0, 100)}},
+     {}},
+};
+using TwinAndUniqueness = CmdHostWith<TwinCase>;
+
+TEST_P(TwinAndUniqueness, Checks) {
+  const TwinCase& c = GetParam();
+  Open(MakeTrimset(c.outs));
+  const auto reports = ui.Reports();
+  EXPECT_EQ(reports.empty() ? std::vector<std::string>{} : reports[0].rows, c.rows);
+  EXPECT_EQ(host.Save(kInstance), c.rows.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Model, TwinAndUniqueness, ::testing::ValuesIn(kTwinCases), CaseName());
 
 TEST_F(Model, DescriptionsNameTheDetailsOfEachCode) {
   Open(MakeTrimset({
@@ -203,14 +184,16 @@ TEST_F(Model, AThrottleOutputIsNamedAfterAFaultyAsynchronousPartner) {
 }
 
 TEST_F(Model, DisplayTexts) {
-  json t = MakeTrimset({
+  TrimsetBuilder t = MakeTrimset({
       {Rec(0, 0x13, 0, 0, 0), Tab(0x1001, 0, 0)},
       {Rec(0, 0, kAllPwm, 0, 0), Tab(0x2000, 0, 100)},
       {Rec(0, 0, kAllPwm, 0, 0), Tab(0x2000, 0, 9)},
   });
   // A display map without a line axis that leads to output 1's second map.
-  t["variables"].push_back({{"name", "DISP_MAP"}, {"id", 500}, {"kind", "map"}, {"value", MapValue({0})},
-                            {"props", {{"0x40047", static_cast<int32_t>(0xFFFF0005u)}, {"0x40065", 0}, {"0x40061", 401}}}});
+  t.Map("DISP_MAP", LineMap({0}), 500)
+      .Put(0x40047, Datum::Int(static_cast<int32_t>(0xFFFF0005u)))
+      .Put(0x40065, Datum::Int(0))
+      .Put(0x40061, Datum::Int(401));
   Open(t);
   struct Case {
     const char* verb;
@@ -243,15 +226,14 @@ TEST_F(Model, DisplayTexts) {
 // on 0x4000; otherwise the maps follow the position error and the motor's
 // variables are refreshed.
 TEST_F(Model, ElectricMotorFollowsTheThrottlePair) {
-  json t = MakeTrimset({
+  TrimsetBuilder t = MakeTrimset({
       {Rec(0x800, 0, 0, kAllPwmTwin, 0, 1), Tab(0x2808, 0x800, 500), false},
       {Rec(0x800, 0, 0, kAllPwmTwin, 0, 0), Tab(0x280C, 0x800, 500), false},
   });
-  for (const char* name : {"MAP_ELMOT_DERI_0", "MAP_ELMOT_INTC_0", "MAP_ELMOT_RCO_0"})
-    t["variables"].push_back({{"name", name}, {"kind", "map"}, {"value", MapValue({0})}});
-  t["variables"].push_back({{"name", "POS_THROTTLE_0"}, {"id", 70}});
-  t["variables"].push_back({{"name", "DIF_THROTTLE_0"}, {"id", 71}});
-  t["variables"].push_back({{"name", "RCO_ELMOT_0"}});
+  for (const char* name : {"MAP_ELMOT_DERI_0", "MAP_ELMOT_INTC_0", "MAP_ELMOT_RCO_0"}) t.Map(name, LineMap({0}));
+  t.Value("POS_THROTTLE_0", 0, 70);
+  t.Value("DIF_THROTTLE_0", 0, 71);
+  t.Value("RCO_ELMOT_0");
   Open(t);
   auto operations = [this](const std::string& name) {
     std::vector<int32_t> codes;
@@ -308,26 +290,21 @@ TEST_F(Model, RuleValuesFollowCodesChannelsAndAdvancedTuning) {
       {"a channel not connected", "CN0 = 0x2000 CN4 = 53 CN5 = 0x8000", 1},
       {"an unknown measurement has every class", "CN0 = 0x2000 CN4 = 99 CN5 = 0x01", 1},
   };
-  std::string general;
-  json functions = json::array();
-  for (size_t k = 0; k < std::size(cases); ++k) {
-    general += std::string(cases[k].conditions) + " FNC = F" + std::to_string(k) + "\n";
-    functions.push_back({{"name", "F" + std::to_string(k)}, {"available", 7}});
-  }
-  for (size_t i = 0; i < 4; ++i) functions.push_back({{"name", "G" + std::to_string(i)}, {"available", 7}});
   std::vector<Out> outs = Clean();
   outs[0].table = Tab(0x2000, 0, 100, kRpmId, 0, 1);  // tuned with the advanced pages
   outs[1].table = Tab(0x2800, 1, 200, kTpsId);        // an axis beyond the standard input data
-  json t = MakeTrimset(outs);
-  t["functions"] = functions;
-  t["variables"].push_back({{"name", "TXT_RULES"}, {"id", 12}, {"kind", "text"}, {"value", general}});
-  t["variables"].push_back({{"name", "TXT_RULES2"}, {"id", 13}, {"kind", "text"},
-                            {"value", "CN0 = 1 FNC = G0 CN0 = 1 FNC = G1 CN0 = 1 FNC = G2 CN0 = 1 FNC = G3"}});
-  // Channels 300, 1100, unconnected and 1600: classes 0x04, 0x28, 0x8000 and 0.
-  for (json& v : t["variables"]) {
-    if (v["name"] == "TAB_SENCOMP")
-      v["value"] = {kRpmId, 0, 0, 0, 0, 0, 300, 52, 0, 0, 0, 0, 0, 1100, 53, 0, 0, 0, 0, 0, 0xFFFF, 54, 0, 0, 0, 0, 0, 1600};
+  TrimsetBuilder t = MakeTrimset(outs);
+  std::string general;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    general += std::string(cases[k].conditions) + " FNC = F" + std::to_string(k) + "\n";
+    t.Function("F" + std::to_string(k), 7);
   }
+  for (size_t i = 0; i < 4; ++i) t.Function("G" + std::to_string(i), 7);
+  t.Text("TXT_RULES", general, 12);
+  t.Text("TXT_RULES2", "CN0 = 1 FNC = G0 CN0 = 1 FNC = G1 CN0 = 1 FNC = G2 CN0 = 1 FNC = G3", 13);
+  // Channels 300, 1100, unconnected and 1600: classes 0x04, 0x28, 0x8000 and 0.
+  t.Find("TAB_SENCOMP")->words = sis::host::WordTable(
+      {kRpmId, 0, 0, 0, 0, 0, 300, 52, 0, 0, 0, 0, 0, 1100, 53, 0, 0, 0, 0, 0, 0xFFFF, 54, 0, 0, 0, 0, 0, 1600});
   Open(t);
   EXPECT_TRUE(Boxes().empty());
   for (size_t k = 0; k < std::size(cases); ++k) {
@@ -353,14 +330,13 @@ TEST_F(Model, RuleValuesFollowCodesChannelsAndAdvancedTuning) {
 TEST_F(Model, TheConnectionUpdateWaitsForAValidConfiguration) {
   std::vector<Out> outs = Clean();
   outs[0].table = Tab(0x2000, 0, 5);
-  json t = MakeTrimset(outs);
+  TrimsetBuilder t = MakeTrimset(outs);
   // Only single values with a variable identifier whose two states are 0 are sent.
-  t["variables"].push_back({{"name", "TXT_RULES"}, {"id", 12}, {"kind", "text"},
-                            {"value", "CN0 = 0x2000 DAT = BOOST DAT = A_MAP DAT = FAR DAT = BUSY"}});
-  t["variables"].push_back({{"name", "BOOST"}, {"id", 80}, {"value", 0}});
-  t["variables"].push_back({{"name", "A_MAP"}, {"id", 82}, {"kind", "map"}, {"value", MapValue({0})}});
-  t["variables"].push_back({{"name", "FAR"}, {"id", 0x40000}});
-  t["variables"].push_back({{"name", "BUSY"}, {"id", 81}, {"state2", 1}});
+  t.Text("TXT_RULES", "CN0 = 0x2000 DAT = BOOST DAT = A_MAP DAT = FAR DAT = BUSY", 12);
+  t.Value("BOOST", 0, 80);
+  t.Map("A_MAP", LineMap({0}), 82);
+  t.Value("FAR", 0, 0x40000);
+  t.Value("BUSY", 0, 81).State2(1);
   Open(t);
   host.Connect(instance);
   EXPECT_TRUE(Sent().empty());

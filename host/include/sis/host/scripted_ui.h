@@ -29,6 +29,9 @@ struct UiAnswer {
   // Box and File: host events only, run while the window is shown.
   std::vector<std::string> actions;
   std::string path;     // File: the chosen path; empty: cancelled
+  // Dialog: when set, drives the dialog itself in place of `actions` (a test
+  // acting on controls and looking at them between actions).
+  std::function<void(sis::Dialog&)> drive;
 };
 
 class ScriptedUi : public sis::Backend {

@@ -1,5 +1,6 @@
-// The shared dialog controls on a small resource module of their own: a
-// dialog template with a text, a link and a picture, one string, one bitmap.
+// The framework's shared dialog controls on a small resource module of their
+// own: a dialog template with a text, a link and a picture, one string, one
+// bitmap.
 #include <gtest/gtest.h>
 
 #include <string>
