@@ -3,6 +3,7 @@
 // over files using every key and reply form, and over Trimsets holding what
 // plug-ins may write at run time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -45,10 +46,20 @@ std::string Read(const std::string& path) {
   return text.str();
 }
 
+// A file name of this test's own: ctest runs the cases in parallel processes.
+std::string TempFile(const std::string& what) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  return ::testing::TempDir() + "/sis_host_" + name + "_" + std::to_string(::getpid()) + "_" + what + ".json";
+}
+
 // Saves, loads back and compares; saves the loaded Trimset and compares bytes.
 void ExpectRoundTrip(const Trimset& ts) {
-  const std::string first = ::testing::TempDir() + "/sis_host_roundtrip_1.json";
-  const std::string second = ::testing::TempDir() + "/sis_host_roundtrip_2.json";
+  const std::string first = TempFile("1");
+  const std::string second = TempFile("2");
   std::string error;
   ASSERT_TRUE(SaveTrimsetFile(ts, first, error)) << error;
   Trimset back;
@@ -262,7 +273,7 @@ TEST(RunTimeRoundTrip, ShortBuffersAreSavedZeroFilled) {
   Trimset ts;
   ts.Put(1, "a", Datum::Raw(5, "\x07", 1), true);
   ts.Put(2, "b", Datum::Raw(-1, nullptr, 0), true);
-  const std::string path = ::testing::TempDir() + "/sis_host_roundtrip_short.json";
+  const std::string path = TempFile("short");
   std::string error;
   ASSERT_TRUE(SaveTrimsetFile(ts, path, error)) << error;
   Trimset back;
