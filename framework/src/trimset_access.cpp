@@ -16,29 +16,56 @@ void TrimsetAccess::Fail(int32_t code, OnFail onFail) const {
   if (onFail == OnFail::Message) ShowHostError(code);
 }
 
-std::optional<int32_t> TrimsetAccess::ReadInt(int32_t code, const char* name, OnFail onFail) const {
+std::optional<HostReply> TrimsetAccess::Checked(int32_t result, HostReply& reply, ShapeTest shapeOk,
+                                                OnFail onFail) const {
+  if (result != code::kOk) return Fail(result, onFail), std::nullopt;
+  if (!(reply.*shapeOk)()) return Fail(code::kInternalError, onFail), std::nullopt;
+  return std::move(reply);
+}
+
+std::optional<HostReply> TrimsetAccess::CallFor(int32_t code, const char* name, ShapeTest shapeOk,
+                                                OnFail onFail) const {
   HostReply reply;
   const int32_t result = host_->Call(number_, code, name, reply.get());
-  if (result != code::kOk) return Fail(result, onFail), std::nullopt;
-  if (!reply.IsInt()) return Fail(code::kInternalError, onFail), std::nullopt;
-  return reply.Int();
+  return Checked(result, reply, shapeOk, onFail);
+}
+
+namespace {
+
+// What a checked reply gives, or nothing when there is no reply.
+template <class F>
+auto From(const std::optional<HostReply>& reply, F convert) -> std::optional<decltype(convert(*reply))> {
+  if (!reply) return std::nullopt;
+  return convert(*reply);
+}
+
+int32_t IntOf(const HostReply& reply) { return reply.Int(); }
+
+std::string TextOf(const HostReply& reply) { return static_cast<const char*>(reply.data()); }  // up to the first NUL
+
+// A word or long table as the host gave it, its length word included.
+template <class Table>
+Table TableOf(const HostReply& reply) {
+  Table table(static_cast<size_t>(reply.count()) / sizeof(typename Table::value_type));
+  std::memcpy(table.data(), reply.data(), static_cast<size_t>(reply.count()));
+  return table;
+}
+
+}  // namespace
+
+std::optional<int32_t> TrimsetAccess::ReadInt(int32_t code, const char* name, OnFail onFail) const {
+  return From(CallFor(code, name, &HostReply::IsInt, onFail), IntOf);
 }
 
 std::optional<std::string> TrimsetAccess::ReadText(int32_t code, const char* name, OnFail onFail) const {
-  HostReply reply;
-  const int32_t result = host_->Call(number_, code, name, reply.get());
-  if (result != code::kOk) return Fail(result, onFail), std::nullopt;
-  if (!reply.IsText()) return Fail(code::kInternalError, onFail), std::nullopt;
-  return std::string(static_cast<const char*>(reply.data()));  // up to the first NUL
+  return From(CallFor(code, name, &HostReply::IsText, onFail), TextOf);
 }
 
 std::optional<std::string> TrimsetAccess::QueryText(int32_t code, const char* name, int32_t sent,
                                                     OnFail onFail) const {
   HostReply reply;
   const int32_t result = host_->Query(number_, code, name, &sent, -1, reply);
-  if (result != code::kOk) return Fail(result, onFail), std::nullopt;
-  if (!reply.IsText()) return Fail(code::kInternalError, onFail), std::nullopt;
-  return std::string(static_cast<const char*>(reply.data()));  // up to the first NUL
+  return From(Checked(result, reply, &HostReply::IsText, onFail), TextOf);
 }
 
 bool TrimsetAccess::WriteProperty(int32_t code, const char* name, int32_t value, OnFail onFail) const {
@@ -100,31 +127,15 @@ std::optional<int32_t> TrimsetAccess::ReadValue(const char* name) const {
 }
 
 std::optional<WordTable> TrimsetAccess::ReadWordTable(const char* name) const {
-  HostReply reply;
-  const int32_t result = host_->Call(number_, code::kValue, name, reply.get());
-  if (result != code::kOk) return Fail(result, OnFail::Message), std::nullopt;
-  if (!reply.IsWords()) return Fail(code::kInternalError, OnFail::Message), std::nullopt;
-  WordTable table(static_cast<size_t>(reply.count()) / 2);
-  std::memcpy(table.data(), reply.data(), static_cast<size_t>(reply.count()));
-  return table;
+  return From(CallFor(code::kValue, name, &HostReply::IsWords, OnFail::Message), TableOf<WordTable>);
 }
 
 std::optional<LongTable> TrimsetAccess::ReadLongTable(const char* name) const {
-  HostReply reply;
-  const int32_t result = host_->Call(number_, code::kValue, name, reply.get());
-  if (result != code::kOk) return Fail(result, OnFail::Message), std::nullopt;
-  if (!reply.IsLongs()) return Fail(code::kInternalError, OnFail::Message), std::nullopt;
-  LongTable table(static_cast<size_t>(reply.count()) / 4);
-  std::memcpy(table.data(), reply.data(), static_cast<size_t>(reply.count()));
-  return table;
+  return From(CallFor(code::kValue, name, &HostReply::IsLongs, OnFail::Message), TableOf<LongTable>);
 }
 
 std::optional<HostReply> TrimsetAccess::ReadRawValue(const char* name) const {
-  HostReply reply;
-  const int32_t result = host_->Call(number_, code::kValue, name, reply.get());
-  if (result != code::kOk) return Fail(result, OnFail::Message), std::nullopt;
-  if (!reply.data()) return Fail(code::kInternalError, OnFail::Message), std::nullopt;
-  return reply;
+  return CallFor(code::kValue, name, &HostReply::HasData, OnFail::Message);
 }
 
 bool TrimsetAccess::WriteWordTable(const WordTable& table, const char* name) const {
@@ -257,9 +268,7 @@ std::wstring TrimsetAccess::MachineName() const {
 std::optional<int32_t> TrimsetAccess::QueryNumber(int32_t query) const {
   HostReply reply;
   const int32_t result = host_->Query(number_, code::kQueryNumber, "", &query, -1, reply);
-  if (result != code::kOk) return Fail(result, OnFail::Message), std::nullopt;
-  if (!reply.IsInt()) return Fail(code::kInternalError, OnFail::Message), std::nullopt;
-  return reply.Int();
+  return From(Checked(result, reply, &HostReply::IsInt, OnFail::Message), IntOf);
 }
 
 }  // namespace sis

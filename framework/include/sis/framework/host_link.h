@@ -42,6 +42,7 @@ class HostReply {
     return d;
   }
 
+  bool HasData() const { return buffer_.data != nullptr; }
   bool IsInt() const { return buffer_.count == -1 && buffer_.data; }
   int32_t Int() const { return *static_cast<const int32_t*>(buffer_.data); }
   bool IsText() const;

@@ -108,6 +108,13 @@ class TrimsetAccess {
   void ShowHostError(int32_t code) const;
 
  private:
+  using ShapeTest = bool (HostReply::*)() const;
+  // The reply of a call that answered `result`: kept when the result is 0 and
+  // the reply has the shape asked for; otherwise the failure (-1 for a wrong
+  // shape) is shown as asked and nothing is returned.
+  std::optional<HostReply> Checked(int32_t result, HostReply& reply, ShapeTest shapeOk, OnFail onFail) const;
+  // One call with nothing sent, its reply checked.
+  std::optional<HostReply> CallFor(int32_t code, const char* name, ShapeTest shapeOk, OnFail onFail) const;
   std::optional<int32_t> ReadInt(int32_t code, const char* name, OnFail onFail) const;
   std::optional<std::string> ReadText(int32_t code, const char* name, OnFail onFail) const;
   // A failure: the box when asked for; always nullopt / false to the caller.
