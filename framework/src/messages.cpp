@@ -36,4 +36,10 @@ int ShowMessageIds(BoxKind kind, const std::wstring& machine, std::initializer_l
   return MessageBox(kind, text);
 }
 
+std::wstring TextLines(std::span<const int32_t> ids) {
+  std::wstring text;
+  for (const int32_t id : ids) text += (text.empty() ? L"" : kLineBreak) + LoadString(id);
+  return text;
+}
+
 }  // namespace sis

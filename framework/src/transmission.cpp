@@ -97,9 +97,7 @@ bool TransmissionExchange::PartsEditable() {
   for (size_t i = 0; i < parts_.size(); ++i) {
     const int32_t reason = delegate_.CannotEdit(static_cast<int32_t>(i));
     if (reason == 0) continue;
-    std::wstring text = in.MachineName() + kLineBreak;
-    if (const auto label = in.Trimset().ReadLabel(parts_[i].c_str())) text += AnsiToWide(*label) + kLineBreak;
-    MessageBox(BoxKind::Error, text + LoadString(reason));
+    in.Trimset().ShowTableError(parts_[i].c_str(), reason);
     return false;
   }
   return true;

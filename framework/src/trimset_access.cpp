@@ -4,12 +4,19 @@
 
 #include "sis/abi/host_codes.h"
 #include "sis/framework/messages.h"
+#include "sis/platform/module.h"
 #include "sis/platform/text.h"
 
 namespace sis {
 
 void TrimsetAccess::ShowHostError(int32_t code) const {
   ShowMessageIds(BoxKind::Error, MachineName(), {HostErrorStringId(code)});
+}
+
+void TrimsetAccess::ShowTableError(const char* table, int32_t textId) const {
+  std::wstring text = MachineName() + kLineBreak;
+  if (const auto label = ReadLabel(table)) text += AnsiToWide(*label) + kLineBreak;
+  MessageBox(BoxKind::Error, text + LoadString(textId));
 }
 
 void TrimsetAccess::Fail(int32_t code, OnFail onFail) const {

@@ -200,11 +200,7 @@ bool CCmdEditing::Write(const std::vector<sis::WordTable>& tables, uint32_t mask
 }
 
 void CCmdEditing::ShowCannotEdit(size_t i, int32_t reason) const {
-  std::wstring text = instance_.MachineName() + sis::kLineBreak;
-  if (const auto label = ts_.ReadLabel(config_.outputs[i].part.c_str())) {
-    text += sis::AnsiToWide(*label) + sis::kLineBreak;
-  }
-  sis::MessageBox(sis::BoxKind::Error, text + sis::LoadString(reason));
+  ts_.ShowTableError(config_.outputs[i].part.c_str(), reason);
 }
 
 CCmdEditSession CCmdEditing::Session(bool standard) const {

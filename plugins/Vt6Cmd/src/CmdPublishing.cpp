@@ -98,7 +98,7 @@ void CCmdPublisher::CheckOutput(size_t i) {
     } else {
       config_.registry.erase(i);
     }
-    for (int32_t m : r.messages) line += (line.empty() ? L"" : sis::kLineBreak) + sis::LoadString(m);
+    line = sis::TextLines(r.messages);
   }
   if ((o.status == 0 || o.status == -1) && ts_.AttributeClass(part, false) == 1) {
     ts_.WriteProperty(sis::code::kErrorMark, part, 1);

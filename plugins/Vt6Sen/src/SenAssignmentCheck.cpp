@@ -4,6 +4,7 @@
 #include "SenReading.h"
 #include "resource_ids.h"
 #include "sis/abi/host_codes.h"
+#include "sis/framework/messages.h"
 #include "sis/framework/instance.h"
 #include "sis/framework/rules.h"
 #include "sis/platform/module.h"
@@ -95,7 +96,7 @@ bool SenAssignmentCheck::CheckAssignment() {
         break;
       }
     }
-    sen::SetReportLine(reports_, sen::kInputsReport, static_cast<int32_t>(l), sen::FaultText(v.faults));
+    sen::SetReportLine(reports_, sen::kInputsReport, static_cast<int32_t>(l), sis::TextLines(v.faults));
   }
   trimset_.WriteWordTable(verdict.compiled, c.compiledName.c_str());
 

@@ -4,6 +4,7 @@
 
 #include "resource_ids.h"
 #include "sis/abi/host_codes.h"
+#include "sis/framework/messages.h"
 
 void SenMapChecks::SetMark(const char* name, bool mark) const {
   trimset_.WriteProperty(sis::code::kErrorMark, name, mark ? 1 : 0);
@@ -26,7 +27,7 @@ void SenMapChecks::CheckConversionMap(size_t i) {
     if (r.status == sen::kStatusUsable) SetMark(map, false);
   }
   if (m.mapStatus != sen::kStatusUsable && cls == 1) SetMark(map, true);
-  sen::SetReportLine(reports_, sen::kMapsReport, static_cast<int32_t>(i), sen::FaultText(faults));
+  sen::SetReportLine(reports_, sen::kMapsReport, static_cast<int32_t>(i), sis::TextLines(faults));
   trimset_.WriteProperty(sis::code::kWriteLineScale, map, -1);
   trimset_.Operate(sis::code::kMotorOp1, m.name[sen::kKey].c_str());
   trimset_.Operate(sis::code::kMotorOp2, m.name[sen::kKey].c_str());
@@ -49,7 +50,7 @@ void SenMapChecks::CheckAverageStructure(size_t i) {
   } else if (cls == 1) {
     SetMark(structure, true);
   }
-  sen::SetReportLine(reports_, sen::kAverageReport, static_cast<int32_t>(i), sen::FaultText(faults));
+  sen::SetReportLine(reports_, sen::kAverageReport, static_cast<int32_t>(i), sis::TextLines(faults));
   if (!m.name[sen::kAverageMap].empty()) {
     trimset_.WriteProperty(sis::code::kWriteLineScale, m.name[sen::kAverageMap].c_str(),
                            r.status == sen::kStatusUsable ? sen::StructureScaleId(m.structure) : -1);

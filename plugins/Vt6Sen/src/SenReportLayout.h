@@ -7,12 +7,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <initializer_list>
 #include <string>
 
 #include "resource_ids.h"
 #include "sis/framework/report.h"
-#include "sis/platform/module.h"
 
 namespace sen {
 
@@ -37,14 +35,6 @@ using ReportFinder = std::function<sis::CSisReport*(size_t)>;
 // Sets a line of a report window when it exists.
 inline void SetReportLine(const ReportFinder& reports, size_t report, int32_t index, std::wstring text) {
   if (sis::CSisReport* window = reports(report)) window->SetLine(index, std::move(text));
-}
-
-// A report line of faults: each message on a line of its own.
-template <class Ids>
-std::wstring FaultText(const Ids& ids) {
-  std::wstring line;
-  for (int32_t id : ids) line += L"\n" + sis::LoadString(id);
-  return line.empty() ? line : line.substr(1);
 }
 
 }  // namespace sen

@@ -41,9 +41,7 @@ void CVt7CnvInstance::Import(const char* action, MapKind kind) {
   targetTable_ = std::move(*table);
   const char* target = targetTable_.c_str();
   if (trimset.AttributeClass(target, false) == 0) {
-    std::wstring message = MachineName() + sis::kLineBreak;
-    if (const auto label = trimset.ReadLabel(target)) message += sis::AnsiToWide(*label) + sis::kLineBreak;
-    sis::MessageBox(sis::BoxKind::Error, message + sis::LoadString(res::kNotReceived));
+    trimset.ShowTableError(target, res::kNotReceived);
     trimset.ActionFinished(act.c_str());
     return;
   }

@@ -14,7 +14,7 @@
 namespace sis {
 
 // The one owner of bytes the host allocated: whatever the host left in the
-// buffer is freed when this goes out of scope, unless handed on by release().
+// buffer is freed when this goes out of scope.
 // Movable, so a reply can be returned to a caller as it came (rules texts).
 class HostReply {
  public:
@@ -35,12 +35,6 @@ class HostReply {
   const HostBuffer& buffer() const { return buffer_; }
   int32_t count() const { return buffer_.count; }
   const void* data() const { return buffer_.data; }
-  // Hands the data to the caller, who frees it.
-  void* release() {
-    void* d = buffer_.data;
-    buffer_ = {0, nullptr};
-    return d;
-  }
 
   bool HasData() const { return buffer_.data != nullptr; }
   bool IsInt() const { return buffer_.count == -1 && buffer_.data; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "sis/platform/message_box.h"
@@ -24,6 +25,8 @@ int32_t HostErrorStringId(int32_t code);
 int ShowMessage(BoxKind kind, const std::wstring& machine, std::initializer_list<std::wstring> lines);
 // The same with string-table texts.
 int ShowMessageIds(BoxKind kind, const std::wstring& machine, std::initializer_list<int32_t> ids);
+// String-table texts, one per line (a report line listing faults).
+std::wstring TextLines(std::span<const int32_t> ids);
 
 }  // namespace sis
 

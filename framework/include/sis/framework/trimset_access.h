@@ -106,6 +106,9 @@ class TrimsetAccess {
 
   // Shows the host error box for `code` (machine name first).
   void ShowHostError(int32_t code) const;
+  // An error box about a table: the machine name, the table's label (when it
+  // can be read) and the text `textId`, each on its line.
+  void ShowTableError(const char* table, int32_t textId) const;
 
  private:
   using ShapeTest = bool (HostReply::*)() const;
