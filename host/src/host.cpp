@@ -185,12 +185,17 @@ std::string Host::Indent() const { return std::string(frames_.size() * 2, ' '); 
 std::string Host::TopPlugin() const { return frames_.empty() ? std::string() : frames_.back().plugin->entry.name; }
 
 bool Host::Call(std::string_view plugin, const std::string& exportName, int32_t instance, const std::string& name) {
+  return CallRaw(plugin, exportName, instance, name.c_str());
+}
+
+bool Host::CallRaw(std::string_view plugin, const std::string& exportName, int32_t instance, const char* name) {
   LoadedPlugin* p = Callable(plugin, exportName);
   if (p == nullptr) return false;
   auto fn = reinterpret_cast<VerbFn>(p->Symbol(exportName));
-  trace_.Add(Indent() + "> " + p->entry.name + " " + exportName + "(" + std::to_string(instance) + ", " + Quote(name) + ")");
+  trace_.Add(Indent() + "> " + p->entry.name + " " + exportName + "(" + std::to_string(instance) + ", " +
+             (name ? Quote(name) : std::string("null")) + ")");
   Enter(p, exportName);
-  fn(instance, name.c_str());
+  fn(instance, name);
   Leave();
   trace_.Add(Indent() + "< " + p->entry.name + " " + exportName);
   if (frames_.empty() && !pumping_) Pump();  // the pump running now delivers the rest
@@ -480,11 +485,32 @@ int32_t Host::Dispatch(int32_t instance, int32_t code, const char* name, HostBuf
     trace_.Add(Indent() + "  ACTIONDLL(" + std::to_string(instance) + ", " + Hex(code) + ") without a buffer");
     return -1;
   }
+  ++callCount_;
+  const bool faulted = fault_.at != 0 && callCount_ == fault_.at;
   rec.in = Datum::FromBuffer(*io);
   leftInBuffer_ = false;
-  rec.result = Answer(instance, code, rec.name, *io);
-  // Data left in the buffer is the plug-in's own, not a reply.
-  if (!leftInBuffer_) rec.out = Datum::FromBuffer(*io);
+  if (faulted && fault_.kind == InjectedFault::Kind::Result) {
+    // Failed before the host did anything: what was sent stays the plug-in's.
+    rec.result = fault_.result;
+    faultHit_ = true;
+    notes_.push_back("fault injected: " + DescribeFault(fault_));
+  } else {
+    const void* sent = io->data;
+    rec.result = Answer(instance, code, rec.name, *io);
+    // Data left in the buffer is the plug-in's own, not a reply.
+    if (!leftInBuffer_) {
+      rec.out = Datum::FromBuffer(*io);
+      if (rec.result == 0) rec.shape = ClassifyReply(rec.out, sent != nullptr && io->data == sent);
+    }
+    if (faulted) {
+      const auto fits = MalformationsFor(rec.shape);
+      if (std::find(fits.begin(), fits.end(), fault_.kind) != fits.end()) {
+        Malform(fault_.kind, rec.shape, *io);
+        faultHit_ = true;
+        notes_.push_back("fault injected: " + DescribeFault(fault_));
+      }
+    }
+  }
   leftInBuffer_ = false;
   trace_.Add(Indent() + "  ACTIONDLL(" + std::to_string(instance) + ", " + Hex(code) + " " + CodeName(code) + ", " +
              Quote(rec.name) + ") " + Describe(rec.in) + " -> " + std::to_string(rec.result) + " " + Describe(rec.out));

@@ -4,7 +4,11 @@
 // report is on stderr). A crash never exits with a verdict's code.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <iostream>
+#include <random>
 
 #include "sis/host/host.h"
 #include "sis/host/scenario.h"
@@ -12,6 +16,7 @@
 #include "sis/host/trimset_json.h"
 
 #include "scenario_steps.h"
+#include "validation.h"
 
 // In the sanitizer build a report ends the process with 3, not the default 1
 // that would read as "vetoed". ASAN_OPTIONS / UBSAN_OPTIONS given by the
@@ -91,6 +96,23 @@ static int Main(int argc, char** argv) {
   save->add_option("OUT", saveOut, "File to write")->required();
   AddCommon(save, saveOpts);
 
+  ValidateOptions validate;
+  std::string validateLang = "en";
+  CLI::App* val = app.add_subcommand("validate", "Run plug-ins through batteries of host faults and hostile calls");
+  val->add_option("PLUGIN", validate.plugins, "Plug-ins to validate, as the Trimset names them")->required();
+  val->add_option("--trimset", validate.trimsetPath, "Trimset file (JSON) that names the plug-ins")->required();
+  val->add_option("--plugins", validate.pluginDir, "Folder of the plug-in libraries");
+  val->add_option("--lang", validateLang, "Host language: en or fr")->check(CLI::IsMember({"en", "fr"}));
+  CLI::Option* seed = val->add_option("--seed", validate.seed, "Seed of the sample of faults (printed when sampling)");
+  val->add_flag("--only-failed", validate.onlyFailed, "Print only the batteries that failed");
+  val->add_option("--jobs", validate.jobs, "Runs at a time (default: the number of processors)")->check(CLI::Range(1, 64));
+  val->add_option("--max-runs", validate.maxRuns, "Host-fault runs per plug-in; more are sampled (default 0: all)");
+  val->add_option("--timeout", validate.timeoutSeconds, "Seconds after which a run counts as hung (default 60)")
+      ->check(CLI::Range(0.1, 3600.0));
+  val->add_option("--replay", validate.replay, "Run only this run (as a FAIL line gives it)");
+  val->add_flag("--trace", validate.trace, "With --replay: print the whole conversation");
+  validate.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -101,6 +123,12 @@ static int Main(int argc, char** argv) {
   }
 
   if (check->parsed()) return CheckOrSave(checkPath, nullptr, checkOpts);
+  if (val->parsed()) {
+    validate.language = validateLang == "fr" ? 1036 : 1033;
+    if (seed->count() == 0) validate.seed = std::random_device{}();
+    validate.self = argv[0];
+    return Validate(validate, std::cout, std::cerr);
+  }
   if (save->parsed()) return CheckOrSave(savePath, &saveOut, saveOpts);
 
   UiScenario ui;  // outlives the runner, whose host ends the plug-ins

@@ -23,6 +23,7 @@ struct Script {
   int refreshes = 0;
   int changes = 0;
   int reads = 0;
+  int begins = 0;
   std::function<void()> duringRead;  // the host calling in from a modal loop
 };
 Script gScript;
@@ -48,6 +49,7 @@ class ScriptedInstance : public Instance {
   void RefreshDisplays() override { ++gScript.refreshes; }
   bool Watches(const char* name, ChangeKind) const override { return std::string(name) == "WATCHED"; }
   void TakeChange(const char*, ChangeKind) override { ++gScript.changes; }
+  void OnBegin(const char*) { ++gScript.begins; }
 };
 
 class ScriptedApp : public PluginApp<ScriptedInstance> {
@@ -210,6 +212,26 @@ TEST_F(Frame, ChangesAreTakenOnlyWhenWatchedAndPresentAndWaitForATransfer) {
   EXPECT_EQ(gScript.changes, 2);
   EXPECT_EQ(gScript.refreshes, refreshesAfterRun + 1);
   EXPECT_TRUE(inst->Has(flag::kRefreshPending));
+}
+
+// The host waits for every action it begins: with no instance to take it
+// (the run could not create one, or the number is out of range) it is
+// finished at once; an existing instance gets the verb.
+TEST_F(Frame, BeginWithoutAnInstanceFinishesTheAction) {
+  host.Answer(code::kInstanceLevel, Reply::Int(2));
+  app->Run(9, kTable);
+  ASSERT_EQ(app->Find(9), nullptr);
+  Clear();
+  for (int32_t number : {9, 1024, -1}) app->Begin(number, "EDIT", &ScriptedInstance::OnBegin);
+  EXPECT_EQ(Finished(), (std::vector<std::string>{"EDIT", "EDIT", "EDIT"}));
+  EXPECT_EQ(gScript.begins, 0);
+
+  host.Answer(code::kInstanceLevel, Reply::Int(5));
+  app->Run(9, kTable);
+  Clear();
+  app->Begin(9, "EDIT", &ScriptedInstance::OnBegin);
+  EXPECT_EQ(gScript.begins, 1);
+  EXPECT_TRUE(Finished().empty());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 //   Change   Watches, the present test, TakeChange, then RefreshDisplays (or
 //            kept for the transmission reset).
 //   Call     any other verb on an existing instance (a member function).
+//   Begin    a transmission-begin verb: as Call, and on an empty slot (a run
+//            that could not create the instance) the action is finished.
 //   Request  a verb that creates the instance at the first request (plug-ins
 //            without a run verb).
 //   Text     a text export (a member function returning the text).
@@ -151,6 +153,23 @@ class PluginApp : public AppBase {
     ModuleStateGuard guard(Module());
     try {
       if (Inst* inst = Find(number)) (inst->*verb)(name ? name : "", args...);
+    } catch (...) {
+    }
+  }
+
+  // A transmission-begin verb. The host waits for the end of every action it
+  // begins: on an empty slot, where no instance can take the action, it is
+  // finished at once (numbers above 1023 included).
+  template <class... Args>
+  void Begin(int32_t number, const char* rawName, Verb<Args...> verb, Args... args) noexcept {
+    ModuleStateGuard guard(Module());
+    try {
+      const char* name = rawName ? rawName : "";
+      if (Inst* inst = Find(number)) {
+        (inst->*verb)(name, args...);
+      } else {
+        Unserved(number, name);
+      }
     } catch (...) {
     }
   }

@@ -21,6 +21,7 @@
 
 #include "sis/abi/host_abi.h"
 #include "sis/host/datum.h"
+#include "sis/host/injected_fault.h"
 #include "sis/host/plugin.h"
 #include "sis/host/trace.h"
 #include "sis/host/trimset.h"
@@ -47,6 +48,7 @@ struct CallRecord {
   Datum in;            // the buffer on the way in
   Datum out;           // the buffer left for the plug-in
   int32_t result = 0;
+  ReplyShape shape = ReplyShape::None;  // of `out`, as the host answered
 };
 
 struct Transmission {
@@ -113,6 +115,8 @@ class Host {
   // the export is missing, the export is not one of the plug-in's own
   // functions or is its handshake, or exports already run callDepthLimit deep.
   bool Call(std::string_view plugin, const std::string& exportName, int32_t instance, const std::string& name);
+  // The same with the name as the plug-in receives it (null allowed).
+  bool CallRaw(std::string_view plugin, const std::string& exportName, int32_t instance, const char* name);
   // Calls a text export and frees its text as the plug-in entry says.
   bool CallText(std::string_view plugin, const std::string& exportName, int32_t instance, int32_t a, int32_t b,
                 int32_t c, std::string& text);
@@ -161,6 +165,12 @@ class Host {
   // `reply` in the buffer when given (any shape, also a wrong one).
   void Override(int32_t code, const std::string& name, int32_t result, std::optional<Datum> reply = std::nullopt);
   void ClearOverrides() { overrides_.clear(); }
+  // One fault for the call numbered fault.at (see injected_fault.h);
+  // FaultHit() tells whether that call came and fitted the fault.
+  void Inject(const InjectedFault& fault) { fault_ = fault; faultHit_ = false; }
+  bool FaultHit() const { return faultHit_; }
+  // ACTIONDLL calls answered so far.
+  size_t CallCount() const { return callCount_; }
 
   // --- Observations ---------------------------------------------------------
   const std::vector<std::string>& Vetoes(int32_t instance);  // of the last save
@@ -238,6 +248,9 @@ class Host {
   std::deque<Event> events_;
   bool pumping_ = false;
   std::vector<OverrideEntry> overrides_;
+  InjectedFault fault_;
+  bool faultHit_ = false;
+  size_t callCount_ = 0;
   std::map<int32_t, Machine> machines_;
   std::map<int32_t, std::vector<std::string>> vetoes_;
   std::vector<Transmission> transmissions_;
