@@ -8,7 +8,10 @@
 // (the edit asks word 1 in a modal dialog: edit 1002, check box 1003),
 // FAKE_FINISH (the edit answers 0x30003 at once: 1 after asking the
 // transmission, 2 before), FAKE_FILE (the edit first asks a file; cancel
-// ends it), FAKE_LOOP (each part finished asks the part again, endlessly).
+// ends it), FAKE_LOOP (each part finished asks the part again, endlessly),
+// FAKE_FLAW (faults a validation must find: 1 the edit leaves its action
+// unanswered when the table cannot be read, 2 the run trusts the machine
+// name's reply, 3 a refused save veto is not freed).
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -31,6 +34,7 @@ namespace {
 
 ActionDllFn g_host = nullptr;
 std::map<std::string, std::string> g_sending;  // table sent -> the action that sent it
+std::map<int32_t, bool> g_open;                // instances whose run succeeded, until their close
 
 __attribute__((constructor)) void Start() {
   g_host = reinterpret_cast<ActionDllFn>(dlsym(RTLD_DEFAULT, "ACTIONDLL"));
@@ -133,8 +137,19 @@ FAKE_EXPORT void FAKEPLG100(HostBuffer* record) {
 }
 
 FAKE_EXPORT void RUNSETPLG(int32_t instance, const char* name) {
+  if (name == nullptr) return;
+  if (g_open[instance]) return;  // a second run of an open instance does nothing
+  g_open[instance] = true;
   ReadInt(instance, sis::code::kInstanceLevel, "", -1);
-  ReadText(instance, sis::code::kMachineName, "");
+  if (Constant(instance, "FAKE_FLAW") == 2) {
+    HostBuffer m{0, nullptr};
+    g_host(instance, sis::code::kMachineName, "", &m);
+    volatile size_t length = std::strlen(static_cast<const char*>(m.data));
+    (void)length;
+    std::free(m.data);
+  } else {
+    ReadText(instance, sis::code::kMachineName, "");
+  }
   HostBuffer b{0, nullptr};
   g_host(instance, sis::code::kValue, name, &b);
   if (Constant(instance, "FAKE_MIGRATE") != 0 && b.count >= 4) {
@@ -157,14 +172,23 @@ FAKE_EXPORT void RUNSETPLG(int32_t instance, const char* name) {
 FAKE_EXPORT void SAVSETPLG(int32_t instance, const char*) {
   if (Constant(instance, "FAKE_VETO") == 0) return;
   sis::MessageBox(sis::BoxKind::Error, L"BENCH\nThis Trimset cannot be saved");
+  if (Constant(instance, "FAKE_FLAW") == 3) {
+    HostBuffer veto{-1, NewInt(-3)};
+    g_host(instance, sis::code::kVetoSave, "", &veto);  // not freed when refused
+    return;
+  }
   Send(instance, sis::code::kVetoSave, "", -1, NewInt(-3));
 }
 
-FAKE_EXPORT void CLSSETPLG(int32_t, const char*) { g_report.reset(); }
+FAKE_EXPORT void CLSSETPLG(int32_t instance, const char*) {
+  g_open[instance] = false;
+  g_report.reset();
+}
 
 // Begin: increments word 1 of the action's table, writes it and asks for it
 // to be sent on a machine; otherwise finishes at once.
 FAKE_EXPORT void DEBSETPLG(int32_t instance, const char* actionName) {
+  if (actionName == nullptr) return;
   const std::string action = actionName;  // a modal wait may begin another action
   if (Constant(instance, "FAKE_ASK") != 0 &&
       sis::MessageBox(sis::BoxKind::Question, L"BENCH\nEdit the table?") != sis::kIdYes) {
@@ -180,6 +204,7 @@ FAKE_EXPORT void DEBSETPLG(int32_t instance, const char* actionName) {
   HostBuffer b{0, nullptr};
   if (table.empty() || g_host(instance, sis::code::kValue, table.c_str(), &b) != 0 || b.count < 4) {
     std::free(b.data);
+    if (Constant(instance, "FAKE_FLAW") == 1) return;
     Finish(instance, action);
     return;
   }
@@ -209,6 +234,7 @@ FAKE_EXPORT void DEBSETPLG(int32_t instance, const char* actionName) {
 }
 
 FAKE_EXPORT void FEMSETPLG(int32_t instance, const char* part) {
+  if (part == nullptr) return;
   auto it = g_sending.find(part);
   if (it == g_sending.end()) return;
   if (Constant(instance, "FAKE_LOOP") != 0) {
@@ -222,6 +248,7 @@ FAKE_EXPORT void FEMSETPLG(int32_t instance, const char* part) {
 }
 
 FAKE_EXPORT void ERRSETPLG(int32_t instance, const char* part) {
+  if (part == nullptr) return;
   auto it = g_sending.find(part);
   if (it == g_sending.end() || ReadInt(instance, sis::code::kErrorState, part, 0) == 0) return;
   ReadText(instance, sis::code::kErrorText, part);
@@ -229,10 +256,13 @@ FAKE_EXPORT void ERRSETPLG(int32_t instance, const char* part) {
 }
 
 FAKE_EXPORT void RSTSETPLG(int32_t, const char* action) {
+  if (action == nullptr) return;
   std::erase_if(g_sending, [&](const auto& entry) { return entry.second == action; });
 }
 
-FAKE_EXPORT void VALSETPLG(int32_t instance, const char* name) { ReadInt(instance, sis::code::kValuePresent, name, 0); }
+FAKE_EXPORT void VALSETPLG(int32_t instance, const char* name) {
+  if (name != nullptr) ReadInt(instance, sis::code::kValuePresent, name, 0);
+}
 
 FAKE_EXPORT void TIMSETPLG(int32_t instance, const char*) { ReadInt(instance, 0x10023, "", 0); }
 

@@ -480,5 +480,64 @@ TEST_F(Scenario, LongSessionsStayFlat) {
   EXPECT_EQ(runner.LastHost()->GetTrace().First(), runner.LastHost()->GetTrace().Size());
 }
 
+// --- validate ------------------------------------------------------------------
+
+TEST(Validate, ASoundPluginPassesEveryBattery) {
+  const auto path = WriteFile("t.json", Trimset(8, R"({"FAKE_VETO": 1, "FAKE_DIALOG": 1})"));
+  const Result r = RunTrialhost("validate FakePlg --trimset " + path + kPlugins + " --jobs 2 --max-runs 120 --seed 7");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("PASS FakePlg clean: 1 run"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("PASS FakePlg host faults:"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("PASS FakePlg hostile arguments: 9 runs"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" passed, 0 failed\n"), std::string::npos) << r.output;
+}
+
+// Each flaw is found, named with the fault that showed it, and the printed
+// command replays exactly that failing run.
+TEST(Validate, FindsEachFlawAndReplaysIt) {
+  struct Case {
+    int flaw;
+    std::string found;
+    bool sanitizerOnly;
+  };
+  const Case cases[] = {
+      {1, "begun and never answered with 0x30003", false},
+      {2, "crash: ", false},
+      {3, "sanitizer: ", true},
+  };
+#if defined(__SANITIZE_ADDRESS__)
+  const bool sanitized = true;
+#else
+  const bool sanitized = false;
+#endif
+  for (const Case& c : cases) {
+    if (c.sanitizerOnly && !sanitized) continue;
+    SCOPED_TRACE("flaw " + std::to_string(c.flaw));
+    const auto path = WriteFile("t" + std::to_string(c.flaw) + ".json",
+                                Trimset(8, R"({"FAKE_VETO": 1, "FAKE_FLAW": )" + std::to_string(c.flaw) + "}"));
+    const Result r = RunTrialhost("validate FakePlg --trimset " + path + kPlugins + " --only-failed --jobs 2");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_EQ(r.output.find("PASS"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.found), std::string::npos) << r.output;
+    const size_t at = r.output.find("  replay: ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    std::string replay = r.output.substr(at + 10, r.output.find('\n', at) - at - 10);
+    replay = replay.substr(replay.find(" validate "));
+    const Result again = RunTrialhost(replay);
+    EXPECT_EQ(again.code, 1) << again.output;
+    EXPECT_NE(again.output.find(c.found), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("ACTIONDLL("), std::string::npos) << "the replay is traced";
+  }
+}
+
+TEST(Validate, RefusesBadArguments) {
+  const auto path = WriteFile("t.json", Trimset(8, "{}"));
+  for (const std::string& args : {"validate NoSuch --trimset " + path, "validate FakePlg --trimset " + path + " --replay fault:0:null-data",
+                                  "validate FakePlg --trimset " + path + " --replay hostile:nothing"}) {
+    const Result r = RunTrialhost(args + kPlugins);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
+  }
+}
+
 }  // namespace
 }  // namespace sis::host

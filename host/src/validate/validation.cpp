@@ -114,8 +114,17 @@ class ChildPool {
       if (nul >= 0) dup2(nul, 1);
     }
     RunSetup setup = setup_;
-    if (inherit_ && setup.trace != nullptr) setup.trace = &std::cout;
-    const RunOutcome outcome = RunOnce(setup, plan);
+    // A replay's trace reaches the terminal line by line, up to a crash.
+    if (inherit_) std::cout << std::unitbuf;
+    RunOutcome outcome;
+    try {
+      outcome = RunOnce(setup, plan);
+    } catch (const std::exception& e) {
+      // Out of an extern "C" export a real host would have ended here.
+      outcome.broken = std::string("an exception left an export: ") + e.what();
+    } catch (...) {
+      outcome.broken = "an exception left an export";
+    }
     {
       std::ofstream out(OutPath(index), std::ios::binary);
       out << SerializeOutcome(outcome);
