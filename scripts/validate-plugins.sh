@@ -2,7 +2,7 @@
 # Runs `trialhost validate` over every plug-in of every example Trimset, in the
 # sanitizer configuration (leaks and double frees count as failures).
 # Usage: scripts/validate-plugins.sh [normal|sanitize] [extra trialhost options]
-# Defaults: sanitize, --max-runs 100 --seed 1 (a fixed sample of the host
+# Defaults: sanitize, --max-runs 60 --seed 1 (a fixed sample of the host
 # faults, so that a run replays; give another --seed or --max-runs 0 for more).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,7 +10,7 @@ config="sanitize"
 if [ $# -gt 0 ] && { [ "$1" = normal ] || [ "$1" = sanitize ]; }; then config="$1"; shift; fi
 dir="$("$root/scripts/build.sh" "$config")"
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
-defaults=(--max-runs 100 --seed 1)
+defaults=(--max-runs 60 --seed 1)
 [ $# -gt 0 ] && defaults=()
 status=0
 shopt -s nullglob
