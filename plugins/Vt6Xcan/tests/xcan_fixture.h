@@ -35,6 +35,7 @@ TrimsetBuilder XcanTrimset(int32_t instance = 8, int32_t level = 4);
 
 class XcanSession : public sis::testkit::Session {
  public:
+  explicit XcanSession(sis::testkit::SessionOptions options = {}) : Session(options) {}
   TrimsetBuilder& Build(int32_t instance = 8, int32_t level = 4);
   void Open() { Session::Open(trimset); }
   // The variable of the Trimset being built, or once opened, of the host's.
@@ -49,6 +50,12 @@ class XcanSession : public sis::testkit::Session {
 };
 
 class XcanTest : public ::testing::Test, public XcanSession {};
+
+// The host speaks French: the plug-in's satellite answers.
+class XcanFrenchTest : public ::testing::Test, public XcanSession {
+ public:
+  XcanFrenchTest() : XcanSession(sis::testkit::SessionOptions{.language = 1036}) {}
+};
 
 template <typename Case>
 class XcanTestWith : public ::testing::TestWithParam<Case>, public XcanSession {};
