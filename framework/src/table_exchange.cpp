@@ -6,15 +6,13 @@
 namespace sis {
 
 TableExchange::TableExchange(Instance& instance, TableDelegate& delegate, TableExchangeRules rules)
-    : instance_(instance),
-      delegate_(delegate),
-      rules_(rules),
+    : instance_(instance), delegate_(delegate), rules_(rules),
       // A begin while the exchange runs restarts it, also when the first was
       // reset while the "another action" box was shown.
-      exchange_(instance, *this,
-                BeginRules{.running = rules.running, .refusing = 0, .needsOpen = true,
-                           .finishWhenResetMeanwhile = false},
-                rules.title) {}
+      exchange_(
+          instance, *this,
+          BeginRules{.running = rules.running, .refusing = 0, .needsOpen = true, .finishWhenResetMeanwhile = false},
+          rules.title) {}
 
 bool TableExchange::DeferCheck() {
   if (!inProgress_) return false;

@@ -18,12 +18,8 @@ int32_t RowOfByte(uint8_t byte) { return byte <= 7 ? byte + 1 : 0; }
 
 CSisCalXcaDialog::CSisCalXcaDialog(const sis::TrimsetAccess& trimset, xcan::XcanEditSession session,
                                    uint32_t categories, std::wstring title, std::wstring machine)
-    : Dialog(res::kFrameDialog),
-      trimset_(trimset),
-      session_(std::move(session)),
-      categories_(categories),
-      title_(std::move(title)),
-      machine_(std::move(machine)) {}
+    : Dialog(res::kFrameDialog), trimset_(trimset), session_(std::move(session)), categories_(categories),
+      title_(std::move(title)), machine_(std::move(machine)) {}
 
 bool CSisCalXcaDialog::OnInitDialog() {
   SetTitle(title_);

@@ -53,7 +53,7 @@ class CSisCalXcaDialog : public sis::Dialog {
   std::vector<uint16_t> buses_;
   sis::VariablePicker picker_;
   std::map<uint32_t, std::string> names_;
-  size_t frame_ = 0;   // the frame shown
+  size_t frame_ = 0;    // the frame shown
   int32_t value_ = -1;  // its value selected, -1 for none
   sis::WordTable table_;
 };

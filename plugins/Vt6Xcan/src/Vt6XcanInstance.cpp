@@ -68,12 +68,10 @@ void CVt6XcanInstance::Check() {
     return;
   }
   const uint32_t categories = state_.EmittableCategories();
-  const xcan::CheckResult result = xcan::Check(state_.table, state_.limits, [&](uint32_t reference) {
-    return EmittableVariable(ts, categories, reference);
-  });
+  const xcan::CheckResult result = xcan::Check(
+      state_.table, state_.limits, [&](uint32_t reference) { return EmittableVariable(ts, categories, reference); });
 
-  const bool full = state_.reference.empty() || Number() >= sis::kFirstMachineInstance ||
-                    editing_.Exchange().Running();
+  const bool full = state_.reference.empty() || Number() >= sis::kFirstMachineInstance || editing_.Exchange().Running();
   int32_t status = result.Status();
   std::wstring general;
   std::vector<std::wstring> labels;

@@ -77,8 +77,8 @@ struct FrameReport {
 
 struct CheckResult {
   bool usable = true;
-  int32_t general = 0;               // string number of the general text, 0 for none
-  std::vector<FrameReport> frames;   // one per frame examined, up to a structural fault
+  int32_t general = 0;              // string number of the general text, 0 for none
+  std::vector<FrameReport> frames;  // one per frame examined, up to a structural fault
   bool HasErrors() const;
   int32_t Status() const;
 };

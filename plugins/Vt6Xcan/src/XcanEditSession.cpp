@@ -13,8 +13,7 @@ namespace res = vt6xcan::res;
 // Bus types in the order of their table (plain speeds, then the protocols).
 constexpr std::array<uint16_t, 8> kTableOrder = {kBus125k,   kBus250k,           kBus500k,    kBus1M,
                                                  kBusQuorex, kBusQuorexExtended, kBusQuolite, kBusQuoliteExtended};
-constexpr std::array<uint16_t, 4> kProtocolOrder = {kBusQuorex, kBusQuorexExtended, kBusQuolite,
-                                                    kBusQuoliteExtended};
+constexpr std::array<uint16_t, 4> kProtocolOrder = {kBusQuorex, kBusQuorexExtended, kBusQuolite, kBusQuoliteExtended};
 
 std::wstring Trimmed(const std::wstring& text) {
   size_t a = 0, b = text.size();

@@ -17,7 +17,7 @@ namespace xcan {
 
 struct EditValue {
   bool constant = true;
-  uint32_t reference = 0;    // the variable's identifier, 0 when none is chosen
+  uint32_t reference = 0;      // the variable's identifier, 0 when none is chosen
   std::wstring number = L"0";  // the constant as typed
   uint8_t low = kNoByte;
   uint8_t high = kNoByte;

@@ -7,9 +7,7 @@
 #include "sis/framework/messages.h"
 
 XcanExchange::XcanExchange(sis::Instance& owner, XcanState& state, std::function<void()> check)
-    : owner_(owner),
-      state_(state),
-      check_(std::move(check)),
+    : owner_(owner), state_(state), check_(std::move(check)),
       exchange_(owner, *this,
                 sis::TableExchangeRules{.running = sis::flag::kTransmission,
                                         .written = xcan::kWrittenFlag,

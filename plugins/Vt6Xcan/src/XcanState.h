@@ -17,10 +17,10 @@ inline constexpr uint32_t kRewrittenFlag = 0x80;  // the check rewrote the table
 }  // namespace xcan
 
 struct XcanState {
-  bool fullRights = false;   // the frame editor; otherwise the bus type selector
-  uint32_t listSelect = 0;   // VALUSER_LSTSEL
-  uint32_t listInfo = 0;     // VALUSER_LSTINF
-  std::string tableName;     // the auxiliary CAN configuration table
+  bool fullRights = false;  // the frame editor; otherwise the bus type selector
+  uint32_t listSelect = 0;  // VALUSER_LSTSEL
+  uint32_t listInfo = 0;    // VALUSER_LSTINF
+  std::string tableName;    // the auxiliary CAN configuration table
   xcan::Limits limits;
   sis::WordTable table;      // its current words
   sis::WordTable reference;  // the last words that passed the structure check; empty after opening
