@@ -6,9 +6,15 @@
 namespace sis {
 
 CSisReport::CSisReport(const ReportLayout& layout, std::wstring title, const std::vector<std::wstring>& labels)
-    : Dialog(layout.templateId), layout_(layout), reportTitle_(std::move(title)), lines_(labels.size()) {
+    : Dialog(layout.templateId), layout_(layout), reportTitle_(std::move(title)) {
+  SetParts(labels);
+}
+
+void CSisReport::SetParts(const std::vector<std::wstring>& labels) {
+  lines_.assign(labels.size(), std::wstring());
+  labels_.clear();
   labels_.reserve(labels.size());
-  for (const auto& label : labels) labels_.push_back(UpperWide(label));
+  for (const auto& label : labels) labels_.push_back(layout_.upperCaseLabels ? UpperWide(label) : label);
 }
 
 bool CSisReport::OnInitDialog() {

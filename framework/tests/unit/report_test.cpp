@@ -209,5 +209,24 @@ TEST_F(Report, ALayoutWithoutBlankAfterTheGeneralLineWhoseGeneralLineEmptiesTheP
   EXPECT_FALSE(report->IsVisible());
 }
 
+TEST_F(Report, PartsReplacedAtEachCheckKeepTheirLabelsAsWritten) {
+  ReportLayout layout;
+  layout.upperCaseLabels = false;
+  auto report = Created(layout);
+  report->SetLine(1, L"old");
+  // Three parts now: the old line is gone, the index that was out of range is in.
+  report->SetParts({L"Frame 1, identifier 0x123", L"Frame 2", L"Frame 3"});
+  EXPECT_EQ(report->PartCount(), 3);
+  EXPECT_EQ(report->PartLine(1), L"");
+  report->SetLine(2, L"E1\nE2");
+  EXPECT_EQ(Rows(*report), (std::vector<std::string>{"Frame 3", "E1", "E2", ""}));
+  // No part at all: a part line is ignored, the general line still shows.
+  report->SetParts({});
+  report->SetLine(0, L"lost");
+  EXPECT_FALSE(report->HasPartLines());
+  report->SetLine(-1, L"G");
+  EXPECT_EQ(Rows(*report), (std::vector<std::string>{"G", ""}));
+}
+
 }  // namespace
 }  // namespace sis::testing

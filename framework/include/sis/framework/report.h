@@ -28,6 +28,7 @@ struct ReportLayout {
   bool blankAfterGeneral = true;    // an empty row follows the general line
   bool generalClearsParts = false;  // setting the general line empties every part line
   bool repaintAtEndScroll = false;  // the list is shown again at the end of a scroll
+  bool upperCaseLabels = true;      // part labels shown in upper case
 };
 
 class CSisReport : public Dialog {
@@ -38,6 +39,10 @@ class CSisReport : public Dialog {
   // Index -1: the general line; 0..n-1: a part's line; anything else is
   // ignored. Rebuilds the rows when the window exists.
   void SetLine(int32_t index, std::wstring text);
+  // Replaces the parts by one empty line per label, for reports whose parts
+  // change at every check (one per frame of a list). Rows unchanged until the
+  // next SetLine or Rebuild.
+  void SetParts(const std::vector<std::wstring>& labels);
   // Shows the window when any line is set, hides it otherwise; rows unchanged.
   void Refresh();
   // Rebuilds the rows from the lines and shows or hides the window.
