@@ -216,6 +216,7 @@ GeaLevelsPage::GeaLevelsPage(int32_t templateId, LevelControls ids, GeaEditSessi
     : PropertyPage(templateId), ids_(ids), session_(session) {}
 
 bool GeaLevelsPage::OnInitDialog() {
+  if (sis::Control* help = Item(ids_.helpText)) help->SetText(sis::LoadString(ids_.help));
   ShowLevels();
   return true;
 }
@@ -263,11 +264,10 @@ void GeaLevelsPage::OnHelp(int32_t id) { Help(id); }
 CSisCalGeaPSwitch::CSisCalGeaPSwitch(GeaEditSession& session)
     : GeaLevelsPage(res::kSwitchPage,
                     LevelControls{res::kUpSlider, res::kUpSpin, res::kUpValue, res::kDownSlider, res::kDownSpin,
-                                  res::kDownValue, res::kSwitchPageHelp},
+                                  res::kDownValue, res::kPageHelpSwitch, res::kSwitchPageHelp},
                     session) {}
 
 bool CSisCalGeaPSwitch::OnInitDialog() {
-  if (sis::Control* help = Item(res::kSwitchPageHelp)) help->SetText(sis::LoadString(res::kPageHelpSwitch));
   if (sis::Control* label = Item(res::kSwitchTypeText)) {
     const int32_t input = session_.SwitchInputText();
     if (input == res::kNoSwitchType) {
@@ -309,7 +309,7 @@ CSisCliGeaPSwitch::CSisCliGeaPSwitch(GeaEditSession& session)
     : GeaLevelsPage(res::kLevelsPage,
                     LevelControls{res::kLevelsUpSlider, res::kLevelsUpSpin, res::kLevelsUpValue,
                                   res::kLevelsDownSlider, res::kLevelsDownSpin, res::kLevelsDownValue,
-                                  res::kLevelsPageHelp},
+                                  res::kPageHelpSwitchLevels, res::kLevelsPageHelp},
                     session) {}
 
 // --- Ignition page ---------------------------------------------------------------------------

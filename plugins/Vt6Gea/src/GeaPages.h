@@ -79,7 +79,7 @@ class CSisCalGeaPShift : public sis::PropertyPage {
 };
 
 struct LevelControls {
-  int32_t upSlider, upSpin, upValue, downSlider, downSpin, downValue, helpText;
+  int32_t upSlider, upSpin, upValue, downSlider, downSpin, downValue, help, helpText;
 };
 
 // The switch levels (both dialogs); the full page also chooses the switch type.

@@ -68,7 +68,9 @@ TEST_F(GeaTest, RestrictedDialogKeepsRecordsAndRefusesReversedWindows) {
     Box("Minimum gear position value higher than the maximum one");
     d.Ok();  // the page refuses to be left: the dialog stays
     EXPECT_FALSE(d.Ended());
-    d.Slide(res::kPositionHighSlider, 900).Tab(kSheetTab, 1).Slide(res::kLevelsUpSlider, 3600).Ok();
+    d.Slide(res::kPositionHighSlider, 900).Tab(kSheetTab, 1);
+    EXPECT_EQ(d.Text(res::kLevelsPageHelp), "Upshift and downshift levels of the analog gear shift switch.");
+    d.Slide(res::kLevelsUpSlider, 3600).Ok();
     EXPECT_TRUE(d.Ended());
   });
   ASSERT_TRUE(Begin(kAction));

@@ -51,7 +51,6 @@ TrimsetBuilder GeaTrimset(int32_t number, int32_t maxGears, int32_t boundB, int3
       .Opens("TAB_CNFGEA")
       .Watches("VALSETGEA", {kGearbox})
       .Watches("SENSETGEA", {"TAB_COMPSEN"})
-      .Watches("STASETGEA", {kGearbox})
       .Watches("ALLSETGEA", {"GEAR_LINK_A"})
       .Watches("LISSETGEA", {"GEAR_LINK_B"})
       .Watches("PAPSETGEA", {"GEAR_LINK_C"})

@@ -51,13 +51,25 @@ class GeaSession : public sis::testkit::Session {
   // The gearbox table as the host holds it now.
   std::vector<uint16_t> Gearbox() { return Words(kGearbox); }
 
+  // Every box and dialog the plug-in showed was one the test expected and answered.
+  void ExpectNoFaults() {
+    for (const std::string& fault : TakeFaults()) ADD_FAILURE() << fault;
+    EXPECT_EQ(ui.PendingAnswers(), 0u) << "answers never used";
+  }
+
   TrimsetBuilder trimset;
 };
 
-class GeaTest : public ::testing::Test, public GeaSession {};
+class GeaTest : public ::testing::Test, public GeaSession {
+ protected:
+  void TearDown() override { ExpectNoFaults(); }
+};
 
 template <typename Case>
-class GeaTestWith : public ::testing::TestWithParam<Case>, public GeaSession {};
+class GeaTestWith : public ::testing::TestWithParam<Case>, public GeaSession {
+ protected:
+  void TearDown() override { ExpectNoFaults(); }
+};
 
 }  // namespace geatest
 
