@@ -161,6 +161,23 @@ TEST_F(GeaTest, TableStateGoesToTheLinkedVariables) {
   }
 }
 
+TEST_F(GeaTest, ClosedWithFaultsStaysUnsavable) {
+  Build(1);
+  Var(kGearbox).words[19] = 0x7FFE;
+  Open();
+  host.Close(instance);
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(ReportRows().size(), 4u);  // the major error's four lines
+}
+
+TEST_F(GeaTest, ClosedCleanOrUncheckedStaysSavable) {
+  Build(1);
+  Var("TAB_COMPSEN").attributes = 0x88000000u;  // switch inputs not configured: not checked
+  Open();
+  host.Close(instance);
+  EXPECT_TRUE(Save());
+}
+
 TEST_F(GeaTest, MajorErrorAtOpening) {
   Build(1);
   trimset.Constant("VALUSER_LSTSEL", 0);
