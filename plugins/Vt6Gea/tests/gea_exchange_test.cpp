@@ -265,6 +265,29 @@ TEST_F(GeaRecording, AbortsAndRefusals) {
   EXPECT_EQ(Gearbox(), before);
 }
 
+TEST_F(GeaRecording, ClockWrappingDuringAGear) {
+  Dialog(kTitle, [&](DialogDriver& d) {
+    Dialog(kRecording, [&](DialogDriver& r) {
+      ASSERT_TRUE(Set("GEAR_POT_0", Datum::Int(1000)));
+      host.Override(0x10023, "*", 0, Datum::Int(-4096));  // 0xFFFFF000 ms
+      r.Click(res::kRecordNext);
+      ASSERT_TRUE(host.Advance(100));
+      EXPECT_EQ(r.Text(res::kRecordingGear), "REVERSE");
+      host.Override(0x10023, "*", 0, Datum::Int(903));  // 4999 ms later, past the wrap
+      ASSERT_TRUE(host.Advance(100));
+      EXPECT_EQ(r.Item(res::kRecordingProgress)->Pos(), 4999);
+      host.Override(0x10023, "*", 0, Datum::Int(904));
+      ASSERT_TRUE(host.Advance(100));
+      EXPECT_EQ(r.Text(res::kRecordingGear), "NEUTRAL");  // five seconds: the next gear
+      host.ClearOverrides();
+      r.Cancel();
+    });
+    d.Click(res::kRecordGears);
+    d.Cancel();
+  });
+  ASSERT_TRUE(Begin(kAction));
+}
+
 TEST_F(GeaTest, RecordingNeedsAConnectedMachine) {
   Build(1);
   Open();
