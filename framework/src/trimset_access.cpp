@@ -153,6 +153,10 @@ bool TrimsetAccess::WriteText(const std::string& text, const char* name) const {
   return SendBytes(code::kWriteValue, name, text.c_str(), static_cast<int32_t>(text.size() + 1));
 }
 
+bool TrimsetAccess::WriteValue(const char* name, int32_t value) const {
+  return WriteProperty(code::kWriteValue, name, value);
+}
+
 std::optional<int32_t> TrimsetAccess::ValuePresent(const char* name) const {
   return ReadInt(code::kValuePresent, name, OnFail::Message);
 }
@@ -258,6 +262,12 @@ std::optional<int32_t> TrimsetAccess::ReadLevel() const { return ReadInt(code::k
 
 std::optional<int32_t> TrimsetAccess::ReadMachineState() const {
   return ReadInt(code::kMachineState, "", OnFail::Message);
+}
+
+std::optional<uint32_t> TrimsetAccess::ReadClock() const {
+  const auto ms = ReadInt(code::kClock, "", OnFail::Message);
+  if (!ms) return std::nullopt;
+  return static_cast<uint32_t>(*ms);
 }
 
 bool TrimsetAccess::ReadMachineName() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GeaHostCodes.h"
 #include "SenHostCodes.h"
 #include "live_heap.h"
 #include "sis/abi/host_codes.h"
@@ -65,6 +66,20 @@ const std::vector<PlugInCase>& Cases() {
        }},
       {"Vt6Sen", sen::kOwnSends, "examples/vt6sen/measurement_inputs_faults.trimset.json",
        [](Host& host, ScriptedUi&, int32_t instance) { OpenUseClose(host, instance, {}); }},
+      {"Vt6Gea", gea::kOwnSends, "examples/vt6gea/gearbox.trimset.json",
+       [](Host& host, ScriptedUi&, int32_t instance) {
+         host.Open(instance);
+         host.Call("Vt6Gea", "STASETGEA", instance, "TAB_CNFGEASEQ");
+         host.Connect(instance);
+         host.Begin(instance, "GEA_SET");
+         host.SetValue(instance, "GEAR_LINKED_B_0", Datum::Int(500));  // above its bound: written back
+         host.Pump();
+         host.Disconnect(instance);
+         host.Save(instance);
+         host.Close(instance);
+       }},
+      {"Vt6Gea", gea::kOwnSends, "examples/vt6gea/gearbox_old_format.trimset.json",
+       [](Host& host, ScriptedUi&, int32_t instance) { OpenUseClose(host, instance, {"GEA_SET"}); }},
       {"Vt7Cnv", {}, "examples/vt7cnv/vt7cnv.trimset.json",
        [](Host& host, ScriptedUi& ui, int32_t instance) {
          const std::pair<const char*, const char*> imports[] = {

@@ -115,6 +115,12 @@ TEST_F(Access, EveryReadChecksItsReplyShapeAndReactsToFailureAsItsCodeSays) {
       IntOp("ReadLevel", code::kInstanceLevel, false, [](const TrimsetAccess& a) { return a.ReadLevel(); }),
       IntOp("ReadMachineState", code::kMachineState, false,
             [](const TrimsetAccess& a) { return a.ReadMachineState(); }),
+      IntOp("ReadClock", code::kClock, false,
+            [](const TrimsetAccess& a) -> std::optional<int32_t> {
+              const auto ms = a.ReadClock();
+              if (!ms) return std::nullopt;
+              return static_cast<int32_t>(*ms);
+            }),
       {"QueryNumber", code::kQueryNumber, Kind::Int, false, "7", "5",
        [](const TrimsetAccess& a, std::string& out) {
          const auto v = a.QueryNumber(5);
@@ -184,6 +190,11 @@ TEST_F(Access, EveryReadChecksItsReplyShapeAndReactsToFailureAsItsCodeSays) {
   }
 }
 
+TEST_F(Access, ClockPastTwoToTheThirtyOneReadsUnsigned) {
+  host.Answer(code::kClock, Reply::Int(-16));
+  EXPECT_EQ(access.ReadClock(), std::optional<uint32_t>(0xFFFFFFF0u));
+}
+
 TEST_F(Access, KnownTestsAreTrueOnlyForANonZeroAnswer) {
   host.Answer(code::kActionKnown, Reply::Int(0));
   host.Answer(code::kFunctionKnown, Reply::Int(0));
@@ -228,6 +239,8 @@ TEST_F(Access, EachOperationSendsItsCodeNameAndData) {
        {'a', 'b', 0}},
       {"error mark", [](const TrimsetAccess& a) { a.WriteProperty(code::kErrorMark, "TAB", 1); }, code::kErrorMark,
        "TAB", -1, intBytes(1)},
+      {"single value as one integer", [](const TrimsetAccess& a) { a.WriteValue("VAR", 0x8000); },
+       code::kWriteValue, "VAR", -1, intBytes(0x8000)},
       {"transmit", [](const TrimsetAccess& a) { a.Transmit("TAB"); }, code::kTransmit, "TAB", -1, intBytes(-1)},
       {"action state", [](const TrimsetAccess& a) { a.SetActionState("ACT", 0); }, code::kActionState, "ACT", -1,
        intBytes(0)},

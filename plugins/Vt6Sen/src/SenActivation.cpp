@@ -24,8 +24,7 @@ void SenActivation::Synchronise() {
       c.activation[0] == c.activation.size() * 2) {
     for (size_t i = 0; i + 1 < c.activation.size() && i < c.records.size(); ++i) {
       if (c.activation[i + 1] == c.activationCopy[i + 1]) continue;
-      if (trimset_.WriteProperty(sis::code::kWriteValue, c.records[i].name[sen::kActivation].c_str(),
-                                 c.activation[i + 1])) {
+      if (trimset_.WriteValue(c.records[i].name[sen::kActivation].c_str(), c.activation[i + 1])) {
         c.activationCopy[i + 1] = c.activation[i + 1];
       }
     }

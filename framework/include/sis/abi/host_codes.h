@@ -13,6 +13,7 @@ inline constexpr int32_t kHostLanguage = 0x101;
 inline constexpr int32_t kInstanceLevel = 0x102;
 inline constexpr int32_t kMachineState = 0x10020;
 inline constexpr int32_t kMachineName = 0x10022;
+inline constexpr int32_t kClock = 0x10023;  // host clock, milliseconds
 inline constexpr int32_t kRegister = 0x11000;
 inline constexpr int32_t kVetoSave = 0x11001;
 inline constexpr int32_t kQueryNumber = 0x200;

@@ -56,6 +56,8 @@ class TrimsetAccess {
   std::optional<HostReply> ReadRawValue(const char* name) const;
   bool WriteWordTable(const WordTable& table, const char* name) const;
   bool WriteText(const std::string& text, const char* name) const;
+  // A single value written as one integer (0x40032).
+  bool WriteValue(const char* name, int32_t value) const;
   // Sends bytes (NUL-separated texts and the like); whether the host keeps them
   // is the code's, as HostLink::Send says.
   bool SendBytes(int32_t code, const char* name, const void* bytes, int32_t count,
@@ -97,6 +99,8 @@ class TrimsetAccess {
   // Host facts.
   std::optional<int32_t> ReadLevel() const;
   std::optional<int32_t> ReadMachineState() const;
+  // The host clock in milliseconds (0x10023); wraps as an unsigned 32-bit count.
+  std::optional<uint32_t> ReadClock() const;
   // Stores the machine name; message on failure.
   bool ReadMachineName();
   // Asks again silently, keeps a good reply; the last stored name in every case.
