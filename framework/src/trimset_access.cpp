@@ -279,3 +279,26 @@ std::optional<int32_t> TrimsetAccess::QueryNumber(int32_t query) const {
 }
 
 }  // namespace sis
+
+namespace sis {
+
+std::optional<std::string> TrimsetAccess::FormatSingleValue(const char* name, int32_t value) const {
+  const int32_t query[2] = {0, value};
+  HostReply reply;
+  if (host_->Query(number_, code::kFormatValue, name, query, sizeof query, reply) != code::kOk || !reply.IsText()) {
+    return std::nullopt;
+  }
+  return std::string(static_cast<const char*>(reply.data()));
+}
+
+std::optional<std::string> TrimsetAccess::ReadActionText(const char* name) const {
+  return ReadText(code::kActionText, name, OnFail::Silent);
+}
+
+std::optional<uint32_t> TrimsetAccess::ReadClock() const {
+  const auto now = ReadInt(code::kClock, "", OnFail::Message);
+  if (!now) return std::nullopt;
+  return static_cast<uint32_t>(*now);
+}
+
+}  // namespace sis
