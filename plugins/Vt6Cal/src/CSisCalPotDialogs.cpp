@@ -1,7 +1,5 @@
 #include "CSisCalPotDialogs.h"
 
-#include <cwchar>
-
 #include "CalDialogTexts.h"
 #include "resource_ids.h"
 #include "sis/framework/messages.h"
@@ -9,22 +7,6 @@
 #include "sis/platform/module.h"
 
 namespace res = vt6cal::res;
-
-namespace cal {
-
-std::wstring FourDigits(int32_t value) {
-  wchar_t text[16];
-  std::swprintf(text, 16, L"%.4u", static_cast<unsigned>(value));
-  return text;
-}
-
-std::wstring FourDigits(std::optional<int32_t> value) { return value ? FourDigits(*value) : std::wstring(); }
-
-void ShowStop(const std::wstring& machine, int32_t textId) {
-  sis::ShowMessageIds(sis::BoxKind::Error, machine, {textId});
-}
-
-}  // namespace cal
 
 CSisCalPotDialog::CSisCalPotDialog(const sis::WordTable& table, const CalPotTexts& texts, std::wstring title,
                                    std::wstring machine)
