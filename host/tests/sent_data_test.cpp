@@ -65,6 +65,12 @@ const std::vector<PlugInCase>& Cases() {
        }},
       {"Vt6Sen", sen::kOwnSends, "examples/vt6sen/measurement_inputs_faults.trimset.json",
        [](Host& host, ScriptedUi&, int32_t instance) { OpenUseClose(host, instance, {}); }},
+      {"Vt6Cal", {}, "examples/vt6cal/calibrations.trimset.json",
+       [](Host& host, ScriptedUi&, int32_t instance) {
+         OpenUseClose(host, instance, {"TAB_CALPAP_0", "TAB_CALPED_0|TAB_CALTHR_0", "RAC_TUNING"});
+       }},
+      {"Vt6Cal", {}, "examples/vt6cal/calibrations_faults.trimset.json",
+       [](Host& host, ScriptedUi&, int32_t instance) { OpenUseClose(host, instance, {}); }},
       {"Vt7Cnv", {}, "examples/vt7cnv/vt7cnv.trimset.json",
        [](Host& host, ScriptedUi& ui, int32_t instance) {
          const std::pair<const char*, const char*> imports[] = {

@@ -92,6 +92,7 @@ inline constexpr SentData kFrameworkSends[] = {
     {kSwitch, Sent::HandedOver},           // int 0 or 1
     {kWriteValue, Sent::HandedOver},       // words, text or int
     {kLabel, Sent::Kept},                  // int 0
+    {kFormatValue, Sent::Kept},            // the value to format; a text back
     {kTransmit, Sent::HandedOver},         // int
     {kWriteLineScale, Sent::HandedOver},   // int
     {kWriteColumnScale, Sent::HandedOver}, // int
