@@ -222,13 +222,23 @@ std::optional<ValueRange> TrimsetAccess::ReadValueRange(const char* name) const 
   return ValueRange{words[0], words[1]};
 }
 
-std::optional<std::string> TrimsetAccess::FormatValue(const char* name, int32_t value) const {
-  const int32_t query[3] = {0, value, 1};  // indexes (high half, low half), value, 1
+namespace {
+
+// 0x40038 asked with `query`: the text back, silently nothing on failure.
+std::optional<std::string> FormattedText(const HostLink& host, int32_t number, const char* name, const void* query,
+                                         int32_t count) {
   HostReply reply;
-  if (host_->Query(number_, code::kFormatValue, name, query, sizeof query, reply) != code::kOk || !reply.IsText()) {
+  if (host.Query(number, code::kFormatValue, name, query, count, reply) != code::kOk || !reply.IsText()) {
     return std::nullopt;
   }
   return std::string(static_cast<const char*>(reply.data()));
+}
+
+}  // namespace
+
+std::optional<std::string> TrimsetAccess::FormatValue(const char* name, int32_t value) const {
+  const int32_t query[3] = {0, value, 1};  // indexes (high half, low half), value, 1
+  return FormattedText(*host_, number_, name, query, sizeof query);
 }
 
 std::optional<std::string> TrimsetAccess::ReadActionTable(const char* action) const {
@@ -286,6 +296,15 @@ std::optional<int32_t> TrimsetAccess::QueryNumber(int32_t query) const {
   HostReply reply;
   const int32_t result = host_->Query(number_, code::kQueryNumber, "", &query, -1, reply);
   return From(Checked(result, reply, &HostReply::IsInt, OnFail::Message), IntOf);
+}
+
+std::optional<std::string> TrimsetAccess::FormatSingleValue(const char* name, int32_t value) const {
+  const int32_t query[2] = {0, value};  // a single variable has no indexes
+  return FormattedText(*host_, number_, name, query, sizeof query);
+}
+
+std::optional<std::string> TrimsetAccess::ReadActionText(const char* name) const {
+  return ReadText(code::kActionText, name, OnFail::Silent);
 }
 
 }  // namespace sis

@@ -80,6 +80,12 @@ const std::vector<PlugInCase>& Cases() {
        }},
       {"Vt6Gea", gea::kOwnSends, "examples/vt6gea/gearbox_old_format.trimset.json",
        [](Host& host, ScriptedUi&, int32_t instance) { OpenUseClose(host, instance, {"GEA_SET"}); }},
+      {"Vt6Cal", {}, "examples/vt6cal/calibrations.trimset.json",
+       [](Host& host, ScriptedUi&, int32_t instance) {
+         OpenUseClose(host, instance, {"TAB_CALPAP_0", "TAB_CALPED_0|TAB_CALTHR_0", "RAC_TUNING"});
+       }},
+      {"Vt6Cal", {}, "examples/vt6cal/calibrations_faults.trimset.json",
+       [](Host& host, ScriptedUi&, int32_t instance) { OpenUseClose(host, instance, {}); }},
       {"Vt7Cnv", {}, "examples/vt7cnv/vt7cnv.trimset.json",
        [](Host& host, ScriptedUi& ui, int32_t instance) {
          const std::pair<const char*, const char*> imports[] = {

@@ -24,6 +24,7 @@ inline constexpr int32_t kConstant = 0x20050;
 inline constexpr int32_t kActionKnown = 0x30002;
 inline constexpr int32_t kActionFinished = 0x30003;
 inline constexpr int32_t kActionState = 0x30005;
+inline constexpr int32_t kActionText = 0x30010;  // display text of an action
 inline constexpr int32_t kActionTable = 0x31000;
 inline constexpr int32_t kFunctionKnown = 0x31003;
 inline constexpr int32_t kFunctionState = 0x31005;
@@ -91,6 +92,7 @@ inline constexpr SentData kFrameworkSends[] = {
     {kSwitch, Sent::HandedOver},           // int 0 or 1
     {kWriteValue, Sent::HandedOver},       // words, text or int
     {kLabel, Sent::Kept},                  // int 0
+    {kFormatValue, Sent::Kept},            // the value to format; a text back
     {kTransmit, Sent::HandedOver},         // int
     {kWriteLineScale, Sent::HandedOver},   // int
     {kWriteColumnScale, Sent::HandedOver}, // int

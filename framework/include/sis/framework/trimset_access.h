@@ -86,6 +86,9 @@ class TrimsetAccess {
   std::optional<ValueRange> ReadValueRange(const char* name) const;
   // 0x40038: the host's display text of `value` for the variable; silent.
   std::optional<std::string> FormatValue(const char* name, int32_t value) const;
+  // 0x40038 asked with {0, value} (8 bytes): the display text of one value
+  // of a single variable; silent.
+  std::optional<std::string> FormatSingleValue(const char* name, int32_t value) const;
 
   // Actions and functions.
   std::optional<std::string> ReadActionTable(const char* action) const;
@@ -94,6 +97,8 @@ class TrimsetAccess {
   bool SetActionState(const char* name, int32_t state) const;
   bool SetFunctionState(const char* name, int32_t state) const;
   void ActionFinished(const char* name) const;  // result ignored
+  // 0x30010: the display text of an action (or a table); silent.
+  std::optional<std::string> ReadActionText(const char* name) const;
   bool VetoSave() const;
 
   // Host facts.
