@@ -165,11 +165,15 @@ void ScriptedUi::Snapshot(sis::Dialog& dialog, bool visible) {
     for (const auto& row : r.rows) Note("  row \"" + Escaped(row) + "\"");
 }
 
-void ScriptedUi::WindowShown(sis::Dialog& dialog) { Snapshot(dialog, true); }
+void ScriptedUi::WindowShown(sis::Dialog& dialog) {
+  if (std::find(windows_.begin(), windows_.end(), &dialog) == windows_.end()) windows_.push_back(&dialog);
+  Snapshot(dialog, true);
+}
 
 void ScriptedUi::WindowHidden(sis::Dialog& dialog) { Snapshot(dialog, false); }
 
 void ScriptedUi::WindowDestroyed(sis::Dialog& dialog) {
+  std::erase(windows_, &dialog);
   auto it = reports_.find(&dialog);
   if (it == reports_.end()) return;
   Note("window destroyed \"" + Escaped(it->second.title) + "\"");

@@ -15,6 +15,7 @@ constexpr int32_t kSpinReach = 100;  // a spin's range on each side of its rest 
 
 CSisSrnAngleDialog::CSisSrnAngleDialog(bool tdc, uint16_t start, std::wstring title, SrnAngleSink& sink)
     : Dialog(tdc ? res::kTdcAngleDialog : res::kCamAngleDialog),
+      module_(sis::CurrentModule()),
       tdc_(tdc),
       ids_(tdc ? Ids{res::kTdcSlider, res::kTdcDegrees, res::kTdcStrongSpin, res::kTdcFraction, res::kTdcWeakSpin}
                : Ids{res::kCamSlider, res::kCamDegrees, res::kCamStrongSpin, res::kCamFraction, res::kCamWeakSpin}),
@@ -69,7 +70,36 @@ void CSisSrnAngleDialog::Changed(std::optional<uint16_t> value, bool moveSlider)
   sink_.AngleChanged(*value);  // may destroy the window: nothing shown after it
 }
 
+template <class Fn>
+void CSisSrnAngleDialog::Handle(Fn fn) {
+  try {
+    if (module_) {
+      sis::ModuleStateGuard guard(*module_);
+      fn();
+    } else {
+      fn();
+    }
+  } catch (...) {
+  }
+}
+
 void CSisSrnAngleDialog::OnCommand(int32_t id, sis::Notify code) {
+  Handle([&] { Command(id, code); });
+}
+
+void CSisSrnAngleDialog::OnOK() {
+  Handle([&] { sink_.AngleAccepted(); });
+}
+
+void CSisSrnAngleDialog::OnCancel() {
+  Handle([&] { sink_.AngleCancelled(session_.Start()); });
+}
+
+void CSisSrnAngleDialog::OnHelp(int32_t id) {
+  Handle([&] { Help(id); });
+}
+
+void CSisSrnAngleDialog::Command(int32_t id, sis::Notify code) {
   if (code == sis::Notify::Scroll && id == ids_.slider) {
     if (programSetsSlider_) return;
     const sis::Control* slider = Item(id);
@@ -103,11 +133,7 @@ void CSisSrnAngleDialog::OnCommand(int32_t id, sis::Notify code) {
   Dialog::OnCommand(id, code);
 }
 
-void CSisSrnAngleDialog::OnOK() { sink_.AngleAccepted(); }
-
-void CSisSrnAngleDialog::OnCancel() { sink_.AngleCancelled(session_.Start()); }
-
-void CSisSrnAngleDialog::OnHelp(int32_t id) {
+void CSisSrnAngleDialog::Help(int32_t id) {
   int32_t text = 0;
   if (tdc_) {
     if (id == res::kTdcAngleGroup || id == res::kTdcStrongSpin || id == res::kTdcWeakSpin || id == res::kTdcSlider) {

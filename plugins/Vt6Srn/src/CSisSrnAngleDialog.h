@@ -12,6 +12,7 @@
 #include "SrnAngleSink.h"
 #include "sis/framework/controls/color_static.h"
 #include "sis/platform/dialog.h"
+#include "sis/platform/module.h"
 
 class CSisSrnAngleDialog : public sis::Dialog {
  public:
@@ -36,7 +37,14 @@ class CSisSrnAngleDialog : public sis::Dialog {
   void ShowValue(bool moveSlider);
   void ShowAdvance();
   void Changed(std::optional<uint16_t> value, bool moveSlider);
+  // A user's action, called from the host's message loop outside any export:
+  // run with the plug-in's resources, nothing thrown out of it.
+  template <class Fn>
+  void Handle(Fn fn);
+  void Command(int32_t id, sis::Notify code);
+  void Help(int32_t id);
 
+  sis::ResourceModule* module_;  // the plug-in's, current when the dialog was made
   bool tdc_;
   Ids ids_;
   std::wstring title_;

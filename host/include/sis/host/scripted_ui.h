@@ -66,6 +66,12 @@ class ScriptedUi : public sis::Backend {
   };
   // Report windows in the order they first showed, as they were last shown or hidden.
   std::vector<Report> Reports() const;
+  // A modeless window (not a report) shown now whose title contains `expect`
+  // or whose template number it is, the latest shown first; null when none.
+  sis::Dialog* ShownWindow(const std::string& expect) const;
+  // Acts on that window as its plug-in's window procedure would; false (and
+  // a fault) when no such window is shown.
+  bool ActOnWindow(const std::string& expect, const std::function<void(sis::Dialog&)>& act);
 
   // Backend
   int MessageBox(sis::BoxKind kind, const std::wstring& text) override;
@@ -96,6 +102,7 @@ class ScriptedUi : public sis::Backend {
   std::vector<const sis::Dialog*> reportOrder_;
   std::map<const sis::Dialog*, Report> reports_;
   std::vector<Report> closedReports_;
+  std::vector<sis::Dialog*> windows_;  // modeless windows created and not destroyed
 };
 
 }  // namespace sis::host
