@@ -15,6 +15,18 @@ std::vector<uint16_t> Flywheel(uint16_t word11, uint16_t word13) {
   return fields;
 }
 
+std::vector<uint16_t> WordsOf(const std::vector<uint16_t>& fields) {
+  std::vector<uint16_t> words = {static_cast<uint16_t>((fields.size() + 1) * 2)};
+  words.insert(words.end(), fields.begin(), fields.end());
+  return words;
+}
+
+std::vector<int32_t> LongsOf(const std::vector<int32_t>& fields) {
+  std::vector<int32_t> longs = {static_cast<int32_t>((fields.size() + 1) * 4)};
+  longs.insert(longs.end(), fields.begin(), fields.end());
+  return longs;
+}
+
 TrimsetBuilder SrnTrimset(int32_t instance) {
   TrimsetBuilder b(instance);
   b.Machine("BENCH");

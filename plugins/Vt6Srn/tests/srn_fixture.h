@@ -50,6 +50,10 @@ std::vector<int32_t> ConfigFields(int32_t rules, const std::vector<std::vector<i
 // The flywheel table: 17 words, words 11 and 13 as given.
 std::vector<uint16_t> Flywheel(uint16_t word11, uint16_t word13);
 
+// Tables with word 0 set to their byte length, from their fields.
+std::vector<uint16_t> WordsOf(const std::vector<uint16_t>& fields);
+std::vector<int32_t> LongsOf(const std::vector<int32_t>& fields);
+
 // The Trimset on `instance` (a file below 8, a machine from 8).
 TrimsetBuilder SrnTrimset(int32_t instance = 1);
 
