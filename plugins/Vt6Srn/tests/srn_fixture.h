@@ -70,7 +70,11 @@ class SrnSession : public sis::testkit::Session {
   TrimsetBuilder trimset;
 };
 
-class SrnTest : public ::testing::Test, public SrnSession {};
+class SrnTest : public ::testing::Test, public SrnSession {
+ protected:
+  // Every queued box and dialog answer was used.
+  void TearDown() override { EXPECT_EQ(ui.PendingAnswers(), 0u) << "an answer was never used"; }
+};
 
 template <typename Case>
 class SrnTestWith : public ::testing::TestWithParam<Case>, public SrnSession {};
