@@ -118,24 +118,7 @@ int ScriptedUi::RunModal(sis::Dialog& dialog) {
       Fault(what + " ended before " + (word.starts_with("{") ? word : "\"" + word + "\""));
       break;
     }
-    if (word.starts_with("{")) {  // a host event while the dialog is shown
-      std::string error;
-      if (!runStep_ || !runStep_(word, error)) Fault("in " + what + ": " + (error.empty() ? word : error));
-      continue;
-    }
-    Note(word);
-    if (word == "ok") {
-      dialog.OnOK();
-    } else if (word == "cancel") {
-      dialog.OnCancel();
-    } else {
-      sis::UserAction action;
-      if (!sis::ParseUserAction(word, action)) {
-        Fault("\"" + word + "\" is not a control action");
-      } else if (!sis::DeliverUserAction(dialog, action)) {
-        Fault(what + " refused \"" + word + "\"");
-      }
-    }
+    PlayAction(dialog, word, what);
   }
   if (!dialog.IsEnded()) {
     Fault(what + " is still open after its script; cancelled");

@@ -72,6 +72,9 @@ class ScriptedUi : public sis::Backend {
   // Acts on that window as its plug-in's window procedure would; false (and
   // a fault) when no such window is shown.
   bool ActOnWindow(const std::string& expect, const std::function<void(sis::Dialog&)>& act);
+  // Plays a window script (the actions of a dialog answer) on that window at
+  // once; false (and a fault) when no such window is shown.
+  bool DriveWindow(const std::string& expect, const std::vector<std::string>& actions);
 
   // Backend
   int MessageBox(sis::BoxKind kind, const std::wstring& text) override;
@@ -91,6 +94,9 @@ class ScriptedUi : public sis::Backend {
   void Snapshot(sis::Dialog& dialog, bool visible);
   // Host events (scenario steps) while a box or file dialog waits for its answer.
   void RunHostSteps(const std::vector<std::string>& steps, const std::string& what);
+  // One action of a window script: a host step ("{...}"), "ok", "cancel" or a
+  // control action; a fault when it is refused.
+  void PlayAction(sis::Dialog& dialog, const std::string& word, const std::string& what);
 
   Host& host_;
   bool strict_;
