@@ -58,12 +58,10 @@ void CVt6SrnInstance::CheckRecord(size_t index) {
   if (index >= config_.records.size()) return;
   srn::Record& r = config_.records[index];
   const char* table = r.typeName.c_str();
-  if (!Trimset().VariableExists(table)) return;
-  const auto attributes = Trimset().ReadAttributes(table);
-  const uint32_t cls = static_cast<uint32_t>(attributes.value_or(sis::code::kAttributesUnknown)) &
-                       sis::code::kAttributeClassMask;
-  const bool tunable = cls == sis::code::kClassTunable || cls == sis::code::kClassTunableMarked;
-  if (!tunable && cls != sis::code::kClassReadOnly) return;
+  // Missing, or of no known class: not checked. Only a tunable table is marked.
+  const int32_t cls = Trimset().AttributeClass(table, false);
+  if (cls == 0) return;
+  const bool tunable = cls > 0;
 
   const srn::TypeCheck check = srn::CheckTypeTable(r.type, r.supported);
   r.status = check.status;
