@@ -177,6 +177,20 @@ TEST_F(SrnTest, ASecondBeginStartsAgainWithOneDialog) {
   EXPECT_FALSE(WindowShown(kTdcTitle));
 }
 
+TEST_F(SrnTest, ChangesWhileTheAngleDialogIsShownAreTakenAtOnce) {
+  Build(8);
+  Open();
+  ASSERT_TRUE(Begin(kRpmAngleAction));
+  ASSERT_TRUE(SetWords(kRpmType, {3}));
+  EXPECT_EQ(ReportRows(), (std::vector<std::string>{"RPM SENSOR TYPE", kManyTypes, ""}));
+  ASSERT_TRUE(SetWords("TAB_CNFVLM", Flywheel(0, 0)));
+  EXPECT_EQ(ts->FindFunction("F_SRN_PHASE")->available, 0);
+  // A transmission report of another variable changes nothing.
+  ASSERT_TRUE(Call("FEMANGSRN", "AVANCE_MINI_0"));
+  EXPECT_FALSE(Finished(kRpmAngleAction));
+  EXPECT_TRUE(WindowShown(kTdcTitle));
+}
+
 TEST_F(SrnTest, TheLibraryEndsWhileADialogIsShown) {
   Build(8);
   Open();
