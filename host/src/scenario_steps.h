@@ -50,6 +50,9 @@ class UiScenario : public ScenarioExtension {
   ScriptedUi* Ui() { return ui_.get(); }
 
  private:
+  // "window": a modeless window shown now, driven at once by its actions.
+  bool WindowStep(Host& host, const nlohmann::json& step, bool dry, const StepRunner& nested, std::string& error);
+
   std::unique_ptr<ScriptedUi> ui_;
 };
 

@@ -118,24 +118,7 @@ int ScriptedUi::RunModal(sis::Dialog& dialog) {
       Fault(what + " ended before " + (word.starts_with("{") ? word : "\"" + word + "\""));
       break;
     }
-    if (word.starts_with("{")) {  // a host event while the dialog is shown
-      std::string error;
-      if (!runStep_ || !runStep_(word, error)) Fault("in " + what + ": " + (error.empty() ? word : error));
-      continue;
-    }
-    Note(word);
-    if (word == "ok") {
-      dialog.OnOK();
-    } else if (word == "cancel") {
-      dialog.OnCancel();
-    } else {
-      sis::UserAction action;
-      if (!sis::ParseUserAction(word, action)) {
-        Fault("\"" + word + "\" is not a control action");
-      } else if (!sis::DeliverUserAction(dialog, action)) {
-        Fault(what + " refused \"" + word + "\"");
-      }
-    }
+    PlayAction(dialog, word, what);
   }
   if (!dialog.IsEnded()) {
     Fault(what + " is still open after its script; cancelled");
@@ -165,11 +148,15 @@ void ScriptedUi::Snapshot(sis::Dialog& dialog, bool visible) {
     for (const auto& row : r.rows) Note("  row \"" + Escaped(row) + "\"");
 }
 
-void ScriptedUi::WindowShown(sis::Dialog& dialog) { Snapshot(dialog, true); }
+void ScriptedUi::WindowShown(sis::Dialog& dialog) {
+  if (std::find(windows_.begin(), windows_.end(), &dialog) == windows_.end()) windows_.push_back(&dialog);
+  Snapshot(dialog, true);
+}
 
 void ScriptedUi::WindowHidden(sis::Dialog& dialog) { Snapshot(dialog, false); }
 
 void ScriptedUi::WindowDestroyed(sis::Dialog& dialog) {
+  std::erase(windows_, &dialog);
   auto it = reports_.find(&dialog);
   if (it == reports_.end()) return;
   Note("window destroyed \"" + Escaped(it->second.title) + "\"");

@@ -66,6 +66,19 @@ bool SessionReport::Check(int32_t instance, std::ostream& out) {
   return allowed;
 }
 
+// A step's "expect": one text, or one per host language so that a scenario
+// runs in both.
+static bool ReadExpect(Host& host, const nlohmann::json& step, std::string& expect, std::string& error) {
+  if (!step.contains("expect")) return true;
+  const nlohmann::json& e = step["expect"];
+  const bool perLanguage = e.is_object() && e.size() == 2 && e.contains("en") && e.contains("fr") &&
+                           e["en"].is_string() && e["fr"].is_string();
+  if (!e.is_string() && !perLanguage)
+    return (error = "expect: expected a text or {\"en\": text, \"fr\": text}", false);
+  expect = perLanguage ? e[host.Options().language == 1036 ? "fr" : "en"].get<std::string>() : e.get<std::string>();
+  return true;
+}
+
 void UiScenario::Started(Host& host, StepRunner runStep) {
   ui_ = std::make_unique<ScriptedUi>(host, true);
   ui_->SetFaultHandler([](const std::string&) {});  // reported with the scenario's failures
@@ -79,20 +92,12 @@ void UiScenario::Started(Host& host, StepRunner runStep) {
 
 bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const StepRunner& nested, std::string& error) {
   const std::string what = step["do"].get<std::string>();
+  if (what == "window") return WindowStep(host, step, dry, nested, error);
   if (what != "box" && what != "dialog" && what != "file") return false;
   // The runner puts the step's place in front of an error.
   if (!OnlyStepKeys(step, {"expect", "actions", what == "box" ? "answer" : "path"}, "", error)) return false;
   UiAnswer answer;
-  if (step.contains("expect")) {
-    // One text, or one per host language so that a scenario runs in both.
-    const nlohmann::json& e = step["expect"];
-    const bool perLanguage = e.is_object() && e.size() == 2 && e.contains("en") && e.contains("fr") &&
-                             e["en"].is_string() && e["fr"].is_string();
-    if (!e.is_string() && !perLanguage)
-      return (error = "expect: expected a text or {\"en\": text, \"fr\": text}", false);
-    answer.expect = perLanguage ? e[host.Options().language == 1036 ? "fr" : "en"].get<std::string>()
-                                : e.get<std::string>();
-  }
+  if (!ReadExpect(host, step, answer.expect, error)) return false;
   if (what == "box") {
     answer.kind = UiAnswer::Kind::Box;
     answer.button = "ok";
@@ -126,6 +131,24 @@ bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const St
     }
   }
   if (!dry && ui_) ui_->Push(std::move(answer));
+  return true;
+}
+
+bool UiScenario::WindowStep(Host& host, const nlohmann::json& step, bool dry, const StepRunner& nested,
+                            std::string& error) {
+  if (!OnlyStepKeys(step, {"expect", "actions"}, "", error)) return false;
+  std::string expect;
+  if (!ReadExpect(host, step, expect, error)) return false;
+  if (!step.contains("actions") || !step["actions"].is_array())
+    return (error = "needs \"actions\": a list of control actions, \"ok\", \"cancel\" or host steps", false);
+  std::vector<std::string> actions;
+  for (const auto& a : step["actions"]) {
+    if (!a.is_string() && !(a.is_object() && a.contains("do")))
+      return (error = "actions: " + Excerpt(a) + " is neither a control action nor a step", false);
+    if (a.is_object() && dry && !nested(a, error)) return (error = "actions: " + error, false);
+    actions.push_back(a.is_string() ? a.get<std::string>() : a.dump());
+  }
+  if (!dry && ui_) ui_->DriveWindow(expect, actions);
   return true;
 }
 

@@ -539,5 +539,18 @@ TEST(Validate, RefusesBadArguments) {
   }
 }
 
+// A window step acts on a modeless window shown now: none shown fails the
+// scenario, a step without its script is bad input.
+TEST_F(Scenario, AWindowStepNeedsAShownWindowAndAScript) {
+  EXPECT_EQ(RunScenario("{" + Machine("{}") + R"J(, "steps": [
+    {"do": "open"},
+    {"do": "window", "expect": "Fake tuning", "actions": ["ok"]}
+  ]})J"),
+            1);
+  EXPECT_NE(output.find("no window \"Fake tuning\" shown"), std::string::npos) << output;
+  EXPECT_EQ(RunScenario("{" + Machine("{}") + R"J(, "steps": [{"do": "window", "expect": "Fake tuning"}]})J"), 2);
+  EXPECT_NE(output.find("needs \"actions\""), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace sis::host

@@ -140,6 +140,17 @@ void Session::Dialog(const std::string& expect, std::function<void(DialogDriver&
   ui.Push(std::move(a));
 }
 
+bool Session::Window(const std::string& expect, std::function<void(DialogDriver&)> drive) {
+  if (!ui.ShownWindow(expect)) {
+    ADD_FAILURE() << "no window \"" << expect << "\" shown";
+    return false;
+  }
+  return ui.ActOnWindow(expect, [&](sis::Dialog& dialog) {
+    DialogDriver d(dialog);
+    drive(d);
+  });
+}
+
 void Session::File(const std::string& expect, const std::string& path) {
   sis::host::UiAnswer a;
   a.kind = sis::host::UiAnswer::Kind::File;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -159,6 +160,10 @@ class Host {
   size_t Depth() const { return frames_.size(); }
   // The plug-in whose export is running ("" outside any).
   std::string CurrentPlugin() const { return TopPlugin(); }
+  // Runs `act` as the window procedure of a modeless window of `plugin`: inside
+  // a frame of that plug-in (its host calls are its own), the host's events
+  // delivered after. False when the plug-in is not loaded or calls nest too deep.
+  bool InWindow(std::string_view plugin, const std::string& what, const std::function<void()>& act);
 
   // --- Injected answers -----------------------------------------------------
   // Calls with `code` and `name` ("*": any name) answer `result`, with

@@ -66,6 +66,15 @@ class ScriptedUi : public sis::Backend {
   };
   // Report windows in the order they first showed, as they were last shown or hidden.
   std::vector<Report> Reports() const;
+  // A modeless window (not a report) shown now whose title contains `expect`
+  // or whose template number it is, the latest shown first; null when none.
+  sis::Dialog* ShownWindow(const std::string& expect) const;
+  // Acts on that window as its plug-in's window procedure would; false (and
+  // a fault) when no such window is shown.
+  bool ActOnWindow(const std::string& expect, const std::function<void(sis::Dialog&)>& act);
+  // Plays a window script (the actions of a dialog answer) on that window at
+  // once; false (and a fault) when no such window is shown.
+  bool DriveWindow(const std::string& expect, const std::vector<std::string>& actions);
 
   // Backend
   int MessageBox(sis::BoxKind kind, const std::wstring& text) override;
@@ -85,6 +94,9 @@ class ScriptedUi : public sis::Backend {
   void Snapshot(sis::Dialog& dialog, bool visible);
   // Host events (scenario steps) while a box or file dialog waits for its answer.
   void RunHostSteps(const std::vector<std::string>& steps, const std::string& what);
+  // One action of a window script: a host step ("{...}"), "ok", "cancel" or a
+  // control action; a fault when it is refused.
+  void PlayAction(sis::Dialog& dialog, const std::string& word, const std::string& what);
 
   Host& host_;
   bool strict_;
@@ -96,6 +108,7 @@ class ScriptedUi : public sis::Backend {
   std::vector<const sis::Dialog*> reportOrder_;
   std::map<const sis::Dialog*, Report> reports_;
   std::vector<Report> closedReports_;
+  std::vector<sis::Dialog*> windows_;  // modeless windows created and not destroyed
 };
 
 }  // namespace sis::host

@@ -110,6 +110,12 @@ class Session {
   void Dialog(const std::string& expect, std::function<void(DialogDriver&)> drive);
   // The next file dialog: `path` chosen ("" cancels).
   void File(const std::string& expect, const std::string& path);
+  // A modeless window shown now (`expect`: a part of its title or its template
+  // number), driven at once as the user would; false (and a failure) when none
+  // is shown. The host's events follow each drive.
+  bool Window(const std::string& expect, std::function<void(DialogDriver&)> drive);
+  // Whether such a window is shown now.
+  bool WindowShown(const std::string& expect) const { return ui.ShownWindow(expect) != nullptr; }
   // Boxes shown, "kind: text" (kind: error, warning, question, information).
   std::vector<std::string> Boxes() const;
   std::string LastBox() const;  // its text, "" when none was shown
