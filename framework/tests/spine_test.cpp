@@ -215,13 +215,14 @@ TEST_F(Spine, FailedRunMarksTheInstanceAndTheSaveIsVetoed) {
   EXPECT_EQ(ui.events.size(), 1u);
 }
 
-TEST_F(Spine, VerbsOnAnEmptySlotDoNothing) {
+// On an empty slot every verb is a no-op, except that a begin verb finishes
+// its action: the host waits for every action it begins.
+TEST_F(Spine, VerbsOnAnEmptySlotDoNothingButBeginsAreFinished) {
   Load();
   Handshake();
   host.ClearCalls();
   for (const char* verb : {"CLSSETCMD", "SAVSETCMD", "VALSETCMD", "MAPSETCMD", "SENSETCMD", "CONSETCMD", "DECSETCMD",
-                           "TIMSETCMD", "DEBSETCMD", "FEMSETCMD", "ERRSETCMD", "RSTSETCMD", "AUXSETCMD",
-                           "NORSETCMD"}) {
+                           "TIMSETCMD", "FEMSETCMD", "ERRSETCMD", "RSTSETCMD"}) {
     plugin->Verb(verb, 3, kTable);
     plugin->Verb(verb, 5000, kTable);
   }
@@ -229,6 +230,15 @@ TEST_F(Spine, VerbsOnAnEmptySlotDoNothing) {
     EXPECT_EQ(plugin->Text(text, 3), "        ") << text;
   }
   EXPECT_TRUE(host.calls.empty());
+  for (const char* verb : {"DEBSETCMD", "AUXSETCMD", "NORSETCMD"}) {
+    host.ClearCalls();
+    plugin->Verb(verb, 3, "CMD_CONFIG");
+    const auto finished = host.CallsWith(code::kActionFinished);
+    ASSERT_EQ(host.calls.size(), 1u) << verb;
+    ASSERT_EQ(finished.size(), 1u) << verb;
+    EXPECT_EQ(finished[0]->name, "CMD_CONFIG");
+    EXPECT_EQ(finished[0]->instance, 3);
+  }
   EXPECT_TRUE(ui.events.empty());
 }
 
