@@ -170,7 +170,7 @@ void CSisCalPha::FillForType(int32_t type, int32_t marks, int32_t start) {
   FillRange(Item(res::kPhaseStart), 0, session_.LastStartTooth(type), start, false);
   const bool onlyNoPhase = session_.PhaseTypes().size() == 1;
   EnableItem(*this, res::kPhaseMarks, type != 0 && !onlyNoPhase);
-  EnableItem(*this, res::kPhaseStart, type != 0 && !onlyNoPhase);
+  EnableItem(*this, res::kPhaseStart, !onlyNoPhase);
 }
 
 void CSisCalPha::Refresh() {

@@ -176,15 +176,21 @@ TEST_F(EmgDialog, TheRunningExchangeKeepsItsDialog) {
   EXPECT_EQ(ReportRows().front(), "The ECU cannot manage the selected number of cylinders");
 }
 
-// The exchange's own writes come back as notices: the check waits for the
-// reset and runs once there.
-TEST_F(EmgDialog, OwnWritesAreCheckedOnceAtTheReset) {
+// The exchange's own writes come back as notices, during the writes or
+// after the export: the check waits for the reset and runs once there.
+class EmgDialogEcho : public EmgDialog, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmgDialogEcho, OwnWritesAreCheckedOnceAtTheReset) {
+  host.Options().changesDuringWrites = GetParam();
   Open(CleanTrimset());
   const size_t before = host.Calls().size();
   Edit([](DialogDriver& d) { d.Select(res::kCylinders, kSixCylinders).Ok(); });
   EXPECT_EQ(CountCalls(sis::code::kErrorMark, "TAB_CNFENG", before), 1u);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"TAB_CNFVLM:-1", "TAB_VLMDES1:-1", "TAB_CNFENG:-1"}));
   EXPECT_TRUE(ReportRows().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Delivery, EmgDialogEcho, ::testing::Bool(), DeliveryName);
 
 TEST_F(EmgDialog, ABeginIsRefusedWhileTheTablesAreMissing) {
   TrimsetBuilder b = CleanTrimset();

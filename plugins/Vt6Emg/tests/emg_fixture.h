@@ -116,6 +116,12 @@ inline TrimsetBuilder CleanTrimset(int32_t instance = 8, const Caps& caps = {}, 
   return EmgTrimset(instance, Computed(EngineFields(), WheelFields()), caps, rules);
 }
 
+// Cases run with the host delivering change notices during writes (true) or
+// after the export (false).
+inline std::string DeliveryName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "DuringTheWrite" : "AfterTheExport";
+}
+
 class EmgTest : public ::testing::Test, public sis::testkit::Session {};
 
 }  // namespace vt6emg::testing

@@ -70,20 +70,45 @@ TEST_F(EmgTest, UnresolvedRulesMeanNoRules) {
   EXPECT_TRUE(Save());
 }
 
-// Former formats: a file instance rewrites them (and ignores the write's
-// notice once); a machine reports the engine configuration as unknown.
-TEST_F(EmgTest, TheFormerEngineTableIsMigratedOnAFile) {
+// Former formats: a file instance rewrites them and ignores the notice of
+// its own write once, whether the host delivers it during the write or after
+// the export; a machine reports the engine configuration as unknown.
+class EchoDelivery : public ::testing::TestWithParam<bool>, public sis::testkit::Session {
+ protected:
+  void OpenWith(const TrimsetBuilder& b) {
+    host.Options().changesDuringWrites = GetParam();
+    Open(b);
+    Pump();
+  }
+};
+
+TEST_P(EchoDelivery, TheFormerEngineTableIsMigratedOnAFile) {
   emg::TableSet set = Computed(EngineFields(), WheelFields());
   set[emg::kEngineTable] = {8, 4, 4, 15};
-  set[emg::kEngineTable][0] = 8;
-  Open(EmgTrimset(0, set));
+  OpenWith(EmgTrimset(0, set));
   EXPECT_EQ(Words("TAB_CNFENG"), (std::vector<uint16_t>{10, 4, 1, 4, 15}));
-  // Semi-sequential injection on a file: the check passes and writes nothing else.
+  // Semi-sequential injection on one rail: the check passes, once.
   EXPECT_TRUE(ReportRows().empty());
   EXPECT_EQ(CountCalls(sis::code::kWriteValue, "TAB_CNFENG"), 1u);
-  EXPECT_EQ(CountCalls(sis::code::kValuePresent, "TAB_CNFENG"), 0u);  // the notice was ignored
+  EXPECT_EQ(CountCalls(sis::code::kValuePresent, "TAB_CNFENG"), 0u);
+  EXPECT_EQ(CountCalls(sis::code::kErrorMark, "TAB_CNFENG"), 1u);
   EXPECT_TRUE(Save());
 }
+
+// Rewritten description tables: notices during the writes only re-read.
+TEST_P(EchoDelivery, RewrittenDescriptionTablesAreCheckedOnce) {
+  emg::TableSet set = Computed(EngineFields(), WheelFields());
+  const emg::TableSet good = set;
+  set[emg::kFirstDescription + 1][3] ^= 1;
+  OpenWith(EmgTrimset(0, set));
+  EXPECT_EQ(Words("TAB_VLMDES2"), good[emg::kFirstDescription + 1]);
+  EXPECT_EQ(CountCalls(sis::code::kWriteValue, "TAB_VLMDES2"), 1u);
+  // After the export a notice checks again and finds the tables right.
+  EXPECT_EQ(CountCalls(sis::code::kErrorMark, "TAB_CNFENG"), GetParam() ? 1u : 2u);
+  EXPECT_TRUE(ReportRows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Delivery, EchoDelivery, ::testing::Bool(), DeliveryName);
 
 TEST_F(EmgTest, TheFormerFlywheelTableIsMigratedOnAFile) {
   emg::TableSet set = Computed(EngineFields(), WheelFields(WheelWord(58, 60), 0, 0, 0));
@@ -114,19 +139,18 @@ TEST_F(EmgTest, TheFormerEngineTableOnAMachineIsUnknown) {
   EXPECT_TRUE(Dialogs().empty());
 }
 
-TEST_F(EmgTest, StaleDescriptionTablesAreRewrittenOnAFileAndReportedOnAMachine) {
+// Only the differing tables are rewritten, timing words included.
+TEST_F(EmgTest, StaleTablesAreRewrittenOnAFile) {
   emg::TableSet set = Computed(EngineFields(), WheelFields());
   const emg::TableSet good = set;
   set[emg::kFirstDescription + 2][5] ^= 1;
   set[emg::kWheelTable][6] = 0;
-  {
-    Open(EmgTrimset(0, set));
-    EXPECT_TRUE(ReportRows().empty());
-    EXPECT_EQ(Words("TAB_VLMDES3"), good[emg::kFirstDescription + 2]);
-    EXPECT_EQ(Words("TAB_CNFVLM"), good[emg::kWheelTable]);
-    EXPECT_EQ(CountCalls(sis::code::kWriteValue, "TAB_VLMDES1"), 0u);
-    EXPECT_TRUE(Save());
-  }
+  Open(EmgTrimset(0, set));
+  EXPECT_TRUE(ReportRows().empty());
+  EXPECT_EQ(Words("TAB_VLMDES3"), good[emg::kFirstDescription + 2]);
+  EXPECT_EQ(Words("TAB_CNFVLM"), good[emg::kWheelTable]);
+  EXPECT_EQ(CountCalls(sis::code::kWriteValue, "TAB_VLMDES1"), 0u);
+  EXPECT_TRUE(Save());
 }
 
 TEST_F(EmgTest, StaleDescriptionTablesOnAMachineFailTheCheck) {
