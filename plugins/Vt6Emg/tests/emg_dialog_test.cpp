@@ -58,6 +58,14 @@ TEST_F(EmgDialog, ACylinderChangeRecomputesAndSendsInOrder) {
   EXPECT_TRUE(Save());
 }
 
+TEST_F(EmgDialog, ATransmissionErrorEndsTheExchange) {
+  Open(CleanTrimset());
+  host.FailTransmission(instance, "TAB_VLMDES1", "Timeout");
+  Edit([](DialogDriver& d) { d.Select(res::kCylinders, kSixCylinders).Ok(); }, {"Final transmission error"});
+  EXPECT_TRUE(Finished(kAction));
+  EXPECT_EQ(ui.PendingAnswers(), 0u);
+}
+
 TEST_F(EmgDialog, AFileIsWrittenWithoutTransmission) {
   Open(CleanTrimset(2));
   Edit([](DialogDriver& d) { d.Select(res::kCylinders, kSixCylinders).Ok(); });
