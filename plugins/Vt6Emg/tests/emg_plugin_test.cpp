@@ -140,6 +140,19 @@ TEST_F(EmgTest, TheFormerEngineTableOnAMachineIsUnknown) {
 }
 
 // Only the differing tables are rewritten, timing words included.
+TEST_F(EmgTest, TheFormerFlywheelTableOnAMachineIsUnknown) {
+  emg::TableSet set = Computed(EngineFields(), WheelFields());
+  const sis::WordTable former = {28, 58, 60, 0, 0, 0, 0xFFFF, 0, 0, 0, 0, 0, 0, 0};
+  set[emg::kWheelTable] = former;
+  Open(EmgTrimset(8, set));
+  EXPECT_EQ(Words("TAB_CNFVLM"), former);
+  EXPECT_EQ(CountCalls(sis::code::kWriteValue, "TAB_CNFVLM"), 0u);
+  const auto rows = ReportRows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[2], "Engine configuration not known by the ECU");
+  EXPECT_FALSE(Save());
+}
+
 TEST_F(EmgTest, StaleTablesAreRewrittenOnAFile) {
   emg::TableSet set = Computed(EngineFields(), WheelFields());
   const emg::TableSet good = set;
