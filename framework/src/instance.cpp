@@ -82,6 +82,8 @@ void Instance::BuildReport(const ReportLines& lines, int32_t parts) {
     if (const auto label = trimset_.ReadLabel(partNames[i].c_str())) labels[i] = AnsiToWide(*label);
   }
   ReportLayout layout;
+  layout.templateId = texts_.reportTemplate;
+  layout.listId = texts_.reportList;
   layout.repaintAtEndScroll = true;
   CSisReport& report = AddReport(layout, std::move(title), labels);
   report.SetLine(-1, lines.general);

@@ -286,8 +286,14 @@ bool Host::SetValue(int32_t instance, const std::string& name, const Datum& valu
 }
 
 void Host::QueueChange(const Trimset& ts, const std::string& name) {
-  for (const auto& [entry, verb] : ts.Watchers(name))
-    events_.push_back({Event::Kind::Change, ts.instance, entry->name, name, verb, ""});
+  for (const auto& [entry, verb] : ts.Watchers(name)) {
+    const Event ev{Event::Kind::Change, ts.instance, entry->name, name, verb, ""};
+    if (options_.changesDuringWrites) {
+      Deliver(ev);
+    } else {
+      events_.push_back(ev);
+    }
+  }
 }
 
 bool Host::TransmissionQueued(int32_t instance, const std::string& plugin, const std::string& action) const {

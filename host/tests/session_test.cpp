@@ -96,6 +96,20 @@ TEST_F(Session, TransmissionIsReportedAfterTheExportAndEndsWithTheReset) {
   EXPECT_EQ(host.Finished(), std::vector<std::string>{"8:FAKE_EDIT"});
 }
 
+// Some hosts report a write while it runs: the notice comes inside the export.
+TEST_F(Session, ChangesDuringWritesComeInsideTheWrite) {
+  host.Options().changesDuringWrites = true;
+  Start(8);
+  host.Open(8);
+  ASSERT_TRUE(host.Begin(8, "FAKE_EDIT"));
+  // A host call is traced once it returns: the nested notice comes first.
+  ExpectInOrder({"> FakePlg DEBSETPLG(8, \"FAKE_EDIT\")", "  > FakePlg VALSETPLG(8, \"TAB_FAKE\")",
+                 "  < FakePlg VALSETPLG", "ACTIONDLL(8, 0x40032 WriteValue, \"TAB_FAKE\")",
+                 "ACTIONDLL(8, 0x40050 Transmit, \"TAB_FAKE\") int -1", "< FakePlg DEBSETPLG",
+                 "host: \"TAB_FAKE\" sent"});
+  EXPECT_EQ(host.GetTrace().Count("> FakePlg VALSETPLG"), 1u);
+}
+
 TEST_F(Session, FailedTransmissionArrivesAsTheErrorVerb) {
   Trimset& ts = Start(8);
   host.Open(8);

@@ -44,6 +44,10 @@ enum class ChangeKind { Value, Map, Table };
 struct FrameTexts {
   int32_t majorError = 0;   // run failed, begin on an instance that is not open, save of a failed instance
   int32_t reportTitle = 0;  // the configuration error report window, before the machine name
+  // The standard report window's template and list: the framework's own
+  // unless the plug-in's numbering needs that template number for another.
+  int32_t reportTemplate = res::kReportWindow;
+  int32_t reportList = res::kReportList;
 };
 
 // What the application object hands each instance it creates.

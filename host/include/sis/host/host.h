@@ -37,6 +37,9 @@ struct HostOptions {
   size_t timerLimit = 10000;   // timer periods one Advance may cover; more is refused
   size_t callDepthLimit = 32;  // exports running inside one another (modal loops re-entering the host)
   bool recordCalls = true;     // keep every ACTIONDLL call in Calls(): a long session grows with it
+  // A write's change notices are delivered while the write runs (before 0x40032
+  // returns), as some hosts do, instead of once the running export has returned.
+  bool changesDuringWrites = false;
   std::ostream* warnings = nullptr;  // where warnings are printed as they come (also in Warnings())
 };
 
