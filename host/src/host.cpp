@@ -495,6 +495,16 @@ int32_t Host::Dispatch(int32_t instance, int32_t code, const char* name, HostBuf
   return calls_.back().result;
 }
 
+bool Host::RunInWindow(std::string_view plugin, const std::function<void()>& act) {
+  LoadedPlugin* p = Plugin(plugin);
+  if (p == nullptr) return Refuse("no plug-in " + std::string(plugin) + " is loaded");
+  Enter(p, "window");
+  act();
+  Leave();
+  if (frames_.empty() && !pumping_) Pump();
+  return true;
+}
+
 }  // namespace sis::host
 
 // The host entry the plug-ins look up in the process with dlsym.

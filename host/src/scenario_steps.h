@@ -42,6 +42,7 @@ bool OnlyStepKeys(const nlohmann::json& step, const std::vector<std::string>& al
 // Scenario steps "box", "dialog" and "file": each queues the answer to the
 // next box, modal dialog or file dialog, which must come in that order. A box
 // or dialog without an answer, or an answer never used, fails the scenario.
+// "window" acts at once on a modeless window the plug-ins show.
 class UiScenario : public ScenarioExtension {
  public:
   void Started(Host& host, StepRunner runStep) override;
@@ -50,6 +51,9 @@ class UiScenario : public ScenarioExtension {
   ScriptedUi* Ui() { return ui_.get(); }
 
  private:
+  // "window": acts at once on a modeless window shown by a plug-in.
+  bool WindowStep(Host& host, const nlohmann::json& step, bool dry, const StepRunner& nested, std::string& error);
+
   std::unique_ptr<ScriptedUi> ui_;
 };
 

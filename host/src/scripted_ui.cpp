@@ -112,9 +112,22 @@ int ScriptedUi::RunModal(sis::Dialog& dialog) {
   if (!answer.expect.empty() && title.find(answer.expect) == std::string::npos && answer.expect != std::to_string(id))
     Fault(what + " is not \"" + answer.expect + "\"");
   if (answer.drive) answer.drive(dialog);
-  for (size_t i = 0; i < answer.actions.size(); ++i) {
-    const std::string& word = answer.actions[i];
-    if (dialog.IsEnded()) {
+  RunActions(dialog, answer.actions, what);
+  if (!dialog.IsEnded()) {
+    Fault(what + " is still open after its script; cancelled");
+    dialog.OnCancel();
+  }
+  return sis::kIdOk;
+}
+
+void ScriptedUi::RunActions(sis::Dialog& dialog, const std::vector<std::string>& actions, const std::string& what) {
+  // A modeless window may be destroyed (and freed) by what its script does.
+  const bool modeless = !dialog.IsModal();
+  for (size_t i = 0; i < actions.size(); ++i) {
+    const std::string& word = actions[i];
+    const bool gone = modeless ? std::find(windows_.begin(), windows_.end(), &dialog) == windows_.end()
+                               : dialog.IsEnded();
+    if (gone) {
       Fault(what + " ended before " + (word.starts_with("{") ? word : "\"" + word + "\""));
       break;
     }
@@ -137,11 +150,6 @@ int ScriptedUi::RunModal(sis::Dialog& dialog) {
       }
     }
   }
-  if (!dialog.IsEnded()) {
-    Fault(what + " is still open after its script; cancelled");
-    dialog.OnCancel();
-  }
-  return sis::kIdOk;
 }
 
 void ScriptedUi::Snapshot(sis::Dialog& dialog, bool visible) {
@@ -165,11 +173,16 @@ void ScriptedUi::Snapshot(sis::Dialog& dialog, bool visible) {
     for (const auto& row : r.rows) Note("  row \"" + Escaped(row) + "\"");
 }
 
-void ScriptedUi::WindowShown(sis::Dialog& dialog) { Snapshot(dialog, true); }
+void ScriptedUi::WindowShown(sis::Dialog& dialog) {
+  if (!dialog.ReportListId() && std::find(windows_.begin(), windows_.end(), &dialog) == windows_.end())
+    windows_.push_back(&dialog);
+  Snapshot(dialog, true);
+}
 
 void ScriptedUi::WindowHidden(sis::Dialog& dialog) { Snapshot(dialog, false); }
 
 void ScriptedUi::WindowDestroyed(sis::Dialog& dialog) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), &dialog), windows_.end());
   auto it = reports_.find(&dialog);
   if (it == reports_.end()) return;
   Note("window destroyed \"" + Escaped(it->second.title) + "\"");

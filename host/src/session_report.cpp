@@ -79,6 +79,7 @@ void UiScenario::Started(Host& host, StepRunner runStep) {
 
 bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const StepRunner& nested, std::string& error) {
   const std::string what = step["do"].get<std::string>();
+  if (what == "window") return WindowStep(host, step, dry, nested, error);
   if (what != "box" && what != "dialog" && what != "file") return false;
   // The runner puts the step's place in front of an error.
   if (!OnlyStepKeys(step, {"expect", "actions", what == "box" ? "answer" : "path"}, "", error)) return false;
@@ -127,6 +128,24 @@ bool UiScenario::Step(Host& host, const nlohmann::json& step, bool dry, const St
   }
   if (!dry && ui_) ui_->Push(std::move(answer));
   return true;
+}
+
+bool UiScenario::WindowStep(Host& host, const nlohmann::json& step, bool dry, const StepRunner& nested,
+                            std::string& error) {
+  if (!OnlyStepKeys(step, {"expect", "actions"}, "", error)) return false;
+  if (!step.contains("expect") || !step["expect"].is_string()) return (error = "needs \"expect\": a text", false);
+  if (!step.contains("actions") || !step["actions"].is_array())
+    return (error = "needs \"actions\": a list of control actions or host steps", false);
+  std::vector<std::string> actions;
+  for (const auto& a : step["actions"]) {
+    if (!a.is_string() && !(a.is_object() && a.contains("do")))
+      return (error = "actions: " + Excerpt(a) + " is neither a control action nor a step", false);
+    if (a.is_object() && dry && !nested(a, error)) return (error = "actions: " + error, false);
+    actions.push_back(a.is_string() ? a.get<std::string>() : a.dump());
+  }
+  if (dry || !ui_) return true;
+  static_cast<void>(host);
+  return ui_->ActOnWindow(step["expect"].get<std::string>(), actions, nullptr, error);
 }
 
 std::vector<std::string> UiScenario::Finished(Host&) {

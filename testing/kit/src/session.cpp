@@ -121,6 +121,15 @@ std::string Session::Display(const std::string& exportName, int32_t a, int32_t b
   return text;
 }
 
+void Session::Window(const std::string& expect, const std::function<void(DialogDriver&)>& drive) {
+  std::string error;
+  const bool acted = ui.ActOnWindow(expect, {}, [&drive](sis::Dialog& dialog) {
+    DialogDriver driver(dialog);
+    drive(driver);
+  }, error);
+  if (!acted) ADD_FAILURE() << error;
+}
+
 void Session::Box(const std::string& expect, const std::string& button) {
   sis::host::UiAnswer a;
   a.kind = sis::host::UiAnswer::Kind::Box;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -152,6 +153,10 @@ class Host {
   bool DeliverReset(int32_t instance, const std::string& plugin, const std::string& action = "");
   // Delivers every queued event now (any depth).
   void Pump();
+  // Runs `act` as the plug-in's own window code would run: inside a frame of
+  // that plug-in (its host calls are its own), then delivers what it queued.
+  // False when the plug-in is not loaded.
+  bool RunInWindow(std::string_view plugin, const std::function<void()>& act);
   size_t Depth() const { return frames_.size(); }
   // The plug-in whose export is running ("" outside any).
   std::string CurrentPlugin() const { return TopPlugin(); }

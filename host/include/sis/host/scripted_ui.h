@@ -51,6 +51,16 @@ class ScriptedUi : public sis::Backend {
   void SetFaultHandler(std::function<void(const std::string&)> handler) { onFault_ = std::move(handler); }
   size_t PendingAnswers() const { return answers_.size(); }
 
+  // Modeless windows (not report windows) act at once rather than from the
+  // queue: the window shown and not destroyed whose title contains `expect`
+  // or whose template number it is, or null.
+  sis::Dialog* ShownWindow(const std::string& expect) const;
+  // Acts on that window as its user would, inside its plug-in's frame:
+  // `drive` first when given, then `actions` as in a dialog's script. False
+  // with a reason when there is no such window.
+  bool ActOnWindow(const std::string& expect, const std::vector<std::string>& actions,
+                   const std::function<void(sis::Dialog&)>& drive, std::string& error);
+
   struct Message {
     std::string plugin;  // whose export showed it
     std::string kind;    // Error, Warning, Question, Information
@@ -85,6 +95,8 @@ class ScriptedUi : public sis::Backend {
   void Snapshot(sis::Dialog& dialog, bool visible);
   // Host events (scenario steps) while a box or file dialog waits for its answer.
   void RunHostSteps(const std::vector<std::string>& steps, const std::string& what);
+  // A dialog's script of control actions and host steps, in order.
+  void RunActions(sis::Dialog& dialog, const std::vector<std::string>& actions, const std::string& what);
 
   Host& host_;
   bool strict_;
@@ -96,6 +108,7 @@ class ScriptedUi : public sis::Backend {
   std::vector<const sis::Dialog*> reportOrder_;
   std::map<const sis::Dialog*, Report> reports_;
   std::vector<Report> closedReports_;
+  std::vector<sis::Dialog*> windows_;  // modeless windows shown and not destroyed, in order
 };
 
 }  // namespace sis::host

@@ -108,6 +108,11 @@ class Session {
   void Box(const std::string& expect, const std::string& button = "");
   // The next dialog: `expect` is a part of its title or its template number.
   void Dialog(const std::string& expect, std::function<void(DialogDriver&)> drive);
+  // A modeless window shown now (a part of its title or its template number),
+  // driven at once as its user would; a failure when none is shown.
+  void Window(const std::string& expect, const std::function<void(DialogDriver&)>& drive);
+  // Whether such a window is shown now.
+  bool WindowShown(const std::string& expect) const { return ui.ShownWindow(expect) != nullptr; }
   // The next file dialog: `path` chosen ("" cancels).
   void File(const std::string& expect, const std::string& path);
   // Boxes shown, "kind: text" (kind: error, warning, question, information).
