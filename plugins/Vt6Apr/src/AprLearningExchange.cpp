@@ -278,6 +278,13 @@ void LearningExchange::Reset(const char* action) {
   check_();
 }
 
+void LearningExchange::Abandon() {
+  DestroyDialog();
+  in_.Clear(flag::kLearningExchange);
+  learning_ = false;
+  reloadPending_ = false;
+}
+
 void LearningExchange::TransmissionError(const char* name, const std::string& item) {
   if (!Running() || item != name) return;
   sis::ReportTransmissionError(in_, name, action_);

@@ -43,6 +43,8 @@ class LearningExchange : public DialogEvents {
   void StateChanged();
   void Connected();
   void Reset(const char* action);
+  // The function closes: the dialog goes and the exchange is forgotten.
+  void Abandon();
   // Transmission error on `name`, one of the exchange's items.
   void TransmissionError(const char* name, const std::string& item);
 

@@ -25,6 +25,7 @@ bool CVt6AprInstance::ReadConfiguration() {
 }
 
 void CVt6AprInstance::ClearConfiguration() {
+  exchange_.Abandon();
   config_ = apr::Configuration{};
   checkLines = sis::ReportLines{};
 }

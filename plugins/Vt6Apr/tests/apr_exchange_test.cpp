@@ -204,6 +204,16 @@ TEST_F(AprTest, ConnectionAndTransmissionErrors) {
   EXPECT_FALSE(DialogShown()) << "without the lambda the exchange ends at a connection";
 }
 
+TEST_F(AprTest, ClosingTheFunctionTakesTheDialogAway) {
+  Build();
+  Open();
+  ASSERT_TRUE(Begin(kAction));
+  Click(res::kStart);
+  host.Close(instance);
+  EXPECT_FALSE(DialogShown());
+  EXPECT_TRUE(Call("DATSETAPR", "TAB_DATAPR")) << "a late sample finds no exchange";
+}
+
 TEST(AprHeadless, TheDialogWorksWithoutAUserInterface) {
   sis::testkit::Session headless(sis::testkit::SessionOptions{1033, false});
   headless.Open(AprTrimset());
