@@ -40,7 +40,8 @@ std::string StateText(int32_t value, int32_t kind, const TextOf& text) {
   }
   if (value == kNeutral) return text(res::kStable);
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%+8d", value - kNeutral);
+  // Any 32-bit value: the difference is taken in 64 bits.
+  std::snprintf(buffer, sizeof buffer, "%+8lld", static_cast<long long>(value) - kNeutral);
   return buffer;
 }
 
@@ -51,7 +52,7 @@ std::string QualityText(int32_t value, int32_t kind, const TextOf& text) {
     return Printed("%4u.%.3u", QualityNumber(kMaxQuality - value));
   }
   if (value < kNeutral) {
-    if (kNeutral - value > kMaxSpread) return text(res::kErrorMinus);
+    if (static_cast<int64_t>(kNeutral) - value > kMaxSpread) return text(res::kErrorMinus);
     return Printed("-%.3u.%.3u", QualityNumber(2 * (value - (kNeutral - kMaxSpread))));
   }
   if (value - kNeutral > kMaxSpread) return text(res::kErrorPlus);

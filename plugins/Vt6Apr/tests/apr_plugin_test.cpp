@@ -1,6 +1,7 @@
 // Vt6Apr in the trial host outside its exchange: opening, the check and its
 // report, saving, the rules, the command kept at 0, change verbs and the
 // display texts.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -151,7 +152,7 @@ TEST_F(AprTest, StateTexts) {
   const Case cases[] = {
       {0, 0, "     OFF"},    {1, 0, " WAITING"},   {2, 0, "  ACTIVE"},  {3, 0, "  RECORD"}, {4, 0, "   ERROR"},
       {-1, 0, "   ERROR"},   {0x8000, 1, "->STABLE"}, {0x8005, 1, "      +5"}, {0x7FFB, 2, "      -5"},
-      {0x8000 + 12345678, 1, "+12345678"},
+      {0x8000 + 12345678, 1, "+12345678"}, {INT32_MIN, 1, "-2147516416"},
   };
   for (const auto& c : cases) EXPECT_EQ(Text("STAAPPREN", c.value, c.kind), c.text) << c.value << " kind " << c.kind;
 }
@@ -168,6 +169,7 @@ TEST_F(AprTest, QualityTexts) {
       {5001, 0, "  ERROR+"},           {-1, 0, "  ERROR+"},           {0x8000, 1, "+000.000"},
       {0x8000 + 2500, 1, "+100.000"},  {0x8000 + 2501, 1, "  ERROR+"}, {0x8000 - 1, 1, "-000.006"},
       {0x8000 - 2500, 1, "-100.000"},  {0x8000 - 2501, 1, "  ERROR-"}, {0x8000 + 2499, 1, "+096.638"},
+      {INT32_MIN, 1, "  ERROR-"},      {INT32_MAX, 1, "  ERROR+"},
   };
   for (const auto& c : cases) EXPECT_EQ(Text("QUALAPP", c.value, c.kind), c.text) << c.value << " kind " << c.kind;
 }
