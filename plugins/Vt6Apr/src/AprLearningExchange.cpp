@@ -91,6 +91,7 @@ void LearningExchange::Begin(const char* action) {
     Finish();
     return;
   }
+  DestroyDialog();  // one left by an exchange whose reset never came
   dialog_ = std::move(dialog);
   dialog_->ShowHelp(sis::LoadString(res::kHelpText));
   const bool resumable = MapWellFormed(config_.injection) && MapWellFormed(config_.quality) &&
