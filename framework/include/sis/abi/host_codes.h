@@ -43,6 +43,7 @@ inline constexpr int32_t kValueRange = 0x40026;  // {minimum, maximum}
 inline constexpr int32_t kState1 = 0x40023;
 inline constexpr int32_t kState2 = 0x40024;
 inline constexpr int32_t kValue = 0x40030;
+inline constexpr int32_t kStateText = 0x40031;  // state variable: integer 0 -> display text
 inline constexpr int32_t kWriteValue = 0x40032;
 inline constexpr int32_t kErrorText = 0x40034;
 inline constexpr int32_t kErrorState = 0x40035;
