@@ -26,8 +26,6 @@ class CEtaVt6Instance : public sis::Instance {
   // are read when they open.
   void OnNothing(const char*) {}
 
-  const std::string& ActionName() const { return actionName_; }
-
  private:
   // The name of the first table the host lists whose categories share a bit
   // with `mask`; "" for none.
