@@ -1,6 +1,6 @@
 #include "sis/framework/begin_gate.h"
 
-#include "sis/framework/framework_ids.h"
+#include "sis/framework/host_message_ids.h"
 #include "sis/framework/instance.h"
 #include "sis/framework/messages.h"
 

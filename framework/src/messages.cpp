@@ -1,7 +1,7 @@
 #include "sis/framework/messages.h"
 
 #include "sis/abi/host_codes.h"
-#include "sis/framework/framework_ids.h"
+#include "sis/framework/host_message_ids.h"
 #include "sis/platform/module.h"
 
 namespace sis {

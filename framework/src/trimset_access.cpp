@@ -211,6 +211,10 @@ std::optional<std::wstring> TrimsetAccess::ReadErrorText(const char* name) const
   return AnsiToWide(*ansi);
 }
 
+std::optional<std::string> TrimsetAccess::ReadTextProperty(int32_t code, const char* name, OnFail onFail) const {
+  return ReadText(code, name, onFail);
+}
+
 bool TrimsetAccess::Transmit(const char* name) const { return WriteProperty(code::kTransmit, name, code::kTransmitNow); }
 
 std::optional<ValueRange> TrimsetAccess::ReadValueRange(const char* name) const {

@@ -57,6 +57,7 @@ bool IsQueryCode(int32_t code) {
     case sis::code::kQueryNumber: case sis::code::kNameOfId: case sis::code::kLabel:
     case 0x40038:  // a variable's value formatted for display
     case 0x40041:  // a channel's use text
+    case 0x40031:  // a value's display text at a line and column
       return true;
     default:
       return false;

@@ -48,9 +48,17 @@ bool GetText(const json& step, const char* key, const std::string& where, std::s
   return Need(step, key, where, error) && ParseText(step[key], where + "." + key, out, error);
 }
 
-bool TextList(const json& j, const std::string& where, std::vector<std::string>& out, std::string& error) {
+// A text may be given per host language, {"en": text, "fr": text}: the one
+// of `language` is taken.
+bool TextList(const json& j, const std::string& where, std::vector<std::string>& out, std::string& error,
+              int32_t language = 1033) {
   if (!j.is_array()) return (error = where + ": expected a list of texts", false);
   for (const auto& item : j) {
+    if (item.is_object() && item.size() == 2 && item.contains("en") && item.contains("fr") &&
+        item["en"].is_string() && item["fr"].is_string()) {
+      out.push_back(item[language == 1036 ? "fr" : "en"].get<std::string>());
+      continue;
+    }
     if (!item.is_string()) return (error = where + ": expected a list of texts", false);
     out.push_back(item.get<std::string>());
   }
@@ -432,8 +440,9 @@ bool ScenarioRunner::Impl::Expect(Host& host, const json& step, size_t index, st
   if (step.contains("instance")) ParseInt32(step["instance"], where, instance, error);
   Trimset* ts = host.Find(instance);
   std::vector<std::string> trace, absent, vetoed, transmitted;
-  if (step.contains("trace") && !TextList(step["trace"], where + ".trace", trace, error)) return false;
-  if (step.contains("absent") && !TextList(step["absent"], where + ".absent", absent, error)) return false;
+  const int32_t language = host.Options().language;
+  if (step.contains("trace") && !TextList(step["trace"], where + ".trace", trace, error, language)) return false;
+  if (step.contains("absent") && !TextList(step["absent"], where + ".absent", absent, error, language)) return false;
   if (step.contains("vetoed") && !TextList(step["vetoed"], where + ".vetoed", vetoed, error)) return false;
   if (step.contains("transmitted") && !TextList(step["transmitted"], where + ".transmitted", transmitted, error))
     return false;

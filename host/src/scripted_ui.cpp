@@ -103,6 +103,17 @@ int ScriptedUi::RunModal(sis::Dialog& dialog) {
   const std::string title = sis::WideToUtf8(dialog.Title());
   const std::string what = "dialog " + std::to_string(id) + " \"" + Escaped(title) + "\"";
   Note(what);
+  // The rows its lists show, as the headless log's ITEM lines (cells joined
+  // by "\t"), so that a scenario can check a display.
+  for (const sis::Control* control : dialog.ActivePane()->ControlsById()) {
+    if (control->Kind() != sis::ControlKind::List) continue;
+    for (int32_t i = 0; i < control->ItemCount(); ++i) {
+      std::string row;
+      const auto& cells = control->Row(i);
+      for (size_t k = 0; k < cells.size(); ++k) row += (k ? "\\t" : "") + Escaped(sis::WideToUtf8(cells[k]));
+      Note("  item " + std::to_string(control->Id()) + " " + std::to_string(i) + " \"" + row + "\"");
+    }
+  }
   UiAnswer answer;
   if (!Take(UiAnswer::Kind::Dialog, what, answer)) {
     Note("cancel");

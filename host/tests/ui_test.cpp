@@ -552,5 +552,20 @@ TEST_F(Scenario, AWindowStepNeedsAShownWindowAndAScript) {
   EXPECT_NE(output.find("needs \"actions\""), std::string::npos) << output;
 }
 
+// A trace text given per host language is looked for in the language the
+// scenario runs in: present in one, absent in the other.
+TEST_F(Scenario, TraceTextsPerLanguage) {
+  const std::string scenario = "{" + Machine(R"({"FAKE_ASK": 1})") + R"J(, "steps": [
+    {"do": "open"},
+    {"do": "box", "answer": "no"},
+    {"do": "begin", "action": "FAKE_EDIT"},
+    {"do": "expect", "trace": [{"en": "Edit the table?", "fr": "Modifier la table ?"}],
+                     "absent": [{"en": "Modifier la table ?", "fr": "Edit the table?"}]}
+  ]})J";
+  EXPECT_EQ(RunScenario(scenario, 1033), 0) << output;
+  EXPECT_EQ(RunScenario(scenario, 1036), 1) << output;
+  EXPECT_NE(output.find("not found in order: \"Modifier la table ?\""), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace sis::host

@@ -69,6 +69,11 @@ inline constexpr int32_t kReadAltLineScale = 0x40067;
 inline constexpr int32_t kReadAltColumnScale = 0x40068;
 inline constexpr int32_t kAttachStateTexts = 0x40079;  // key variable: NUL-separated texts
 inline constexpr int32_t kRemoveStateTexts = 0x4007A;  // key variable: integer -1
+// The tuning data list: a variable listed needs both states non-zero; its
+// comment; the display text of a map value (integer line * 65536 + column).
+inline constexpr int32_t kTuningState = 0x40028;
+inline constexpr int32_t kComment = 0x40041;  // nothing sent -> text
+inline constexpr int32_t kValueText = 0x40031;
 
 // What becomes of the data a plug-in sends with a code: by default it stays
 // the plug-in's whatever the host answers; a code that hands it over leaves it

@@ -19,7 +19,7 @@ inline constexpr const wchar_t* kTitleJoiner = L" ";
 // Concatenation of wide texts.
 std::wstring Compose(std::initializer_list<std::wstring> parts);
 // The string-table number of the host error text for an ACTIONDLL result
-// (one of the framework's texts, named in sis/framework/framework_ids.h).
+// (one of the framework's texts, named in sis/framework/host_message_ids.h).
 int32_t HostErrorStringId(int32_t code);
 // A box: machine name, "\n", then the lines joined by "\n".
 int ShowMessage(BoxKind kind, const std::wstring& machine, std::initializer_list<std::wstring> lines);

@@ -81,6 +81,8 @@ class TrimsetAccess {
   std::optional<std::string> QueryText(int32_t code, const char* name, int32_t sent,
                                        OnFail onFail = OnFail::Message) const;
   std::optional<std::wstring> ReadErrorText(const char* name) const;
+  // A text property asked with nothing sent (a variable's comment, 0x40041).
+  std::optional<std::string> ReadTextProperty(int32_t code, const char* name, OnFail onFail = OnFail::Message) const;
   bool Transmit(const char* name) const;
   // 0x40026; silent, and a range whose low end is above its high end is no range.
   std::optional<ValueRange> ReadValueRange(const char* name) const;
