@@ -44,6 +44,9 @@ enum class ChangeKind { Value, Map, Table };
 struct FrameTexts {
   int32_t majorError = 0;   // run failed, begin on an instance that is not open, save of a failed instance
   int32_t reportTitle = 0;  // the configuration error report window, before the machine name
+  // Where the framework's own texts start in the plug-in's string table
+  // (see SetFrameworkTextBase).
+  int32_t frameworkBase = 17000;
 };
 
 // What the application object hands each instance it creates.
@@ -79,6 +82,9 @@ class Instance {
   // instance may live. Default: the level was read and is 3 or more, and the
   // machine name was read.
   virtual bool Initialise();
+  // The creation rule of plug-ins that do not use the level: the machine name
+  // was read. Their Initialise returns it.
+  bool InitialiseMachineOnly();
   // Run: reads the configuration and everything it names; false is a major
   // error (the frame then empties the configuration, marks the instance in
   // error and finishes the action).
