@@ -337,7 +337,13 @@ bool ScenarioRunner::Impl::Step(Host& host, const json& step, size_t index, bool
         if (!ParseInt32(a[i], where + ".args", args[i], error)) return false;
     }
     const bool check = step.contains("expect");
-    if (check && !ParseText(step["expect"], where + ".expect", expect, error)) return false;
+    if (check) {
+      // One text, or one per host language {"en": text, "fr": text}.
+      const json& e = step["expect"];
+      const bool perLanguage = e.is_object() && e.size() == 2 && e.contains("en") && e.contains("fr");
+      const json& chosen = perLanguage ? e[host.Options().language == 1036 ? "fr" : "en"] : e;
+      if (!ParseText(chosen, where + ".expect", expect, error)) return false;
+    }
     if (dry) return true;
     std::string text;
     const bool called = format ? host.CallValueText(plugin, exportName, args[0], args[1], text)
