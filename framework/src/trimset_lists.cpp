@@ -37,8 +37,7 @@ std::optional<std::string> TrimsetAccess::QueryBytesText(int32_t code, const cha
   return std::string(text, nul ? static_cast<const char*>(nul) : text + reply.count());
 }
 
-std::optional<std::vector<std::string>> TrimsetAccess::ReadLines(int32_t code, const char* name,
-                                                                 OnFail onFail) const {
+std::optional<std::vector<std::string>> TrimsetAccess::ReadLines(int32_t code, const char* name, OnFail onFail) const {
   HostReply reply;
   const int32_t result = host_->Call(number_, code, name, reply.get());
   if (result != code::kOk) return Fail(result, onFail), std::nullopt;

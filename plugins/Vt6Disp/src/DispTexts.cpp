@@ -78,7 +78,8 @@ struct Item {
 // when some high bit is set, or the "none" line.
 std::string TorqueItems(uint32_t f, int32_t none, const TextLoader& text) {
   std::string out;
-  for (const Item& i : {Item{0x100, res::kTorqueBit100}, Item{0x200, res::kTorqueBit200}, Item{0x400, res::kTorqueBit400}})
+  for (const Item& i :
+       {Item{0x100, res::kTorqueBit100}, Item{0x200, res::kTorqueBit200}, Item{0x400, res::kTorqueBit400}})
     if (f & i.bit) out += "\n" + text(i.id);
   if (!(f & 0x700)) return out + "\n" + text(none);
   for (const Item& i : {Item{0x01, res::kTorqueBit01}, Item{0x02, res::kTorqueBit02}, Item{0x04, res::kTorqueBit04}})
@@ -114,8 +115,7 @@ std::string RegulationText(Regulation which, uint32_t f, const TextLoader& text)
     case Regulation::Regulation: return text(res::kRegulationTitle) + RegulationItems(f, text);
     case Regulation::TorqueProtection: return text(res::kTorqueTitle) + TorqueItems(f, res::kTorqueNone, text);
     case Regulation::StopProtection: return text(res::kStopTitle) + StopItems(f, res::kStopNone, text);
-    case Regulation::TorqueMemory:
-      return text(res::kTorqueMemoryTitle) + TorqueItems(f, res::kTorqueMemoryNone, text);
+    case Regulation::TorqueMemory: return text(res::kTorqueMemoryTitle) + TorqueItems(f, res::kTorqueMemoryNone, text);
     case Regulation::StopMemory: return text(res::kStopMemoryTitle) + StopItems(f, res::kStopMemoryNone, text);
   }
   return {};
@@ -171,16 +171,15 @@ std::optional<std::string> Plain(Format format, int32_t v, const TextLoader& tex
       if (v == kMiddle) return text(res::kGearNeutral);
       return Unsigned(static_cast<uint32_t>(v) - kMiddle);
     case Format::GearPush:
-      if (v >= kMiddle - 1 && v <= kMiddle + 1) id = Listed(v - (kMiddle - 1), {res::kShiftDown, res::kShiftOff, res::kShiftUp});
+      if (v >= kMiddle - 1 && v <= kMiddle + 1)
+        id = Listed(v - (kMiddle - 1), {res::kShiftDown, res::kShiftOff, res::kShiftUp});
       break;
     case Format::SensorType: id = Listed(v, {res::kSensorInductive, res::kSensorHall}); break;
     case Format::TargetLimit: id = Listed(v, {res::kTargetInject, res::kTargetIgnition, res::kTargetBoth}); break;
     case Format::LoadState: id = Listed(v, {res::kLoadTickOver, res::kLoadCutOff, res::kLoadNormal}); break;
     case Format::EngineState: id = Listed(v, {res::kEngStop, res::kEngStart, res::kEngRunning}); break;
     case Format::LimiterState: id = Listed(v, {res::kLimOff, res::kLimRace, res::kLimMove}); break;
-    case Format::LimiterActive:
-      id = Listed(v, {res::kLimRace, res::kLimMove1, res::kLimMove2, res::kLimMove3});
-      break;
+    case Format::LimiterActive: id = Listed(v, {res::kLimRace, res::kLimMove1, res::kLimMove2, res::kLimMove3}); break;
     case Format::LambdaState:
       id = Listed(v, {res::kLambdaHeat, res::kLambdaWait, res::kLambdaLoop, res::kLambdaDisabled});
       break;

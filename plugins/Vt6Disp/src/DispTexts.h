@@ -38,8 +38,19 @@ std::string RegulationText(Regulation which, uint32_t flags, const TextLoader& t
 
 // The formatting exports.
 enum class Format {
-  GearPosition, GearPush, SensorType, TargetLimit, LoadState, EngineState, LimiterState,
-  LimiterActive, LambdaState, BangState, ErrorState, ResetState, DifferenceReset
+  GearPosition,
+  GearPush,
+  SensorType,
+  TargetLimit,
+  LoadState,
+  EngineState,
+  LimiterState,
+  LimiterActive,
+  LambdaState,
+  BangState,
+  ErrorState,
+  ResetState,
+  DifferenceReset
 };
 // The text of value v with difference flag d.
 std::string FormatText(Format format, int32_t value, int32_t difference, const TextLoader& text);

@@ -242,7 +242,8 @@ std::string CVt6LoadInstance::MapText(int32_t id, int32_t value, int32_t flag) {
       applies = side == Side::L ? channel->shape.lineZero : channel->shape.columnZero;
     }
   }
-  const auto text = applies ? load::MapTextOf(load::SideMode(channel->mode, side), config_.states) : load::MapText::Value;
+  const auto text =
+      applies ? load::MapTextOf(load::SideMode(channel->mode, side), config_.states) : load::MapText::Value;
   switch (text) {
     case load::MapText::Bang: return sis::LoadStringAnsi(res::kBang);
     case load::MapText::TickOverBang: return sis::LoadStringAnsi(res::kTickOverBang);
