@@ -171,6 +171,17 @@ TEST_F(LoadTest, DisplaysFollowStatesBasesAndMaps) {
   moved.x = {0, 50, 40};
   ASSERT_TRUE(Set("MAP_LOAD_A", Datum::Words(sis::host::BuildMap(moved))));
   EXPECT_EQ(Value("DSPL_LOAD_A"), 20);
+  // Flags 0x01 and 0x04 free the line axis (0x02 and 0x08 the column axis).
+  struct Case {
+    uint16_t flags;
+    int32_t value;
+  };
+  for (const Case& c : {Case{0x04, 0}, Case{0x01, 0}, Case{0x0A, 20}}) {
+    SCOPED_TRACE(c.flags);
+    moved.header[0] = c.flags;
+    ASSERT_TRUE(Set("MAP_LOAD_A", Datum::Words(sis::host::BuildMap(moved))));
+    EXPECT_EQ(Value("DSPL_LOAD_A"), c.value);
+  }
 }
 
 TEST_F(LoadTest, TmbChangesRedrawAndMarkTheMaps) {
