@@ -15,7 +15,7 @@ bool OpenBegin(Instance& in, const char* action, const BeginRules& rules) {
   if (in.Has(rules.running | rules.refusing)) {
     const bool ownWasRunning = in.Has(rules.running);
     const bool refusedBefore = in.Has(rules.refusing);
-    ShowMessageIds(BoxKind::Error, in.MachineName(), {res::kOtherActionRunning});
+    ShowMessageIds(BoxKind::Error, in.MachineName(), {FrameworkText(res::kOtherActionRunning)});
     const bool refused = rules.refuseJudgedBeforeBox ? refusedBefore : in.Has(rules.refusing);
     const bool resetMeanwhile = ownWasRunning && !in.Has(rules.running);
     if (refused || (resetMeanwhile && rules.finishWhenResetMeanwhile)) {

@@ -19,6 +19,8 @@ bool Instance::Initialise() {
   return levelRead && nameRead && level >= 3;
 }
 
+bool Instance::InitialiseMachineOnly() { return trimset_.ReadMachineName(); }
+
 void Instance::Opened() {
   BuildReport(checkLines, static_cast<int32_t>(partNames.size()));
   RefreshDisplays();

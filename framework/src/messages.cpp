@@ -6,6 +6,15 @@
 
 namespace sis {
 
+namespace {
+// Each plug-in library links its own copy of the framework, so this is per plug-in.
+int32_t frameworkTextBase = kFrameworkTextBase;
+}  // namespace
+
+void SetFrameworkTextBase(int32_t base) { frameworkTextBase = base; }
+
+int32_t FrameworkText(int32_t id) { return id - kFrameworkTextBase + frameworkTextBase; }
+
 std::wstring Compose(std::initializer_list<std::wstring> parts) {
   std::wstring out;
   for (const auto& p : parts) out += p;
@@ -13,7 +22,8 @@ std::wstring Compose(std::initializer_list<std::wstring> parts) {
 }
 
 int32_t HostErrorStringId(int32_t code) {
-  switch (code) {
+  return FrameworkText([code] {
+    switch (code) {
     case code::kDataError: return res::kDataError;
     case code::kTargetError: return res::kTargetError;
     case code::kActionError: return res::kActionError;
@@ -21,7 +31,8 @@ int32_t HostErrorStringId(int32_t code) {
     case code::kTransferError: return res::kTransferError;
     case code::kInternalError: return res::kInternalError;
     default: return res::kUnknownError;
-  }
+    }
+  }());
 }
 
 int ShowMessage(BoxKind kind, const std::wstring& machine, std::initializer_list<std::wstring> lines) {

@@ -1,6 +1,7 @@
 #include "sis/framework/plugin_app.h"
 
 #include "sis/abi/host_codes.h"
+#include "sis/framework/messages.h"
 
 namespace sis {
 
@@ -8,6 +9,7 @@ AppBase::AppBase(const char* registrationName, const SisResourceData* resources,
                  FrameTexts texts, std::span<const code::SentData> ownCodes)
     : texts_(texts), registrationName_(registrationName), module_(resources, anchor) {
   host_.DeclareOwnCodes(ownCodes);
+  SetFrameworkTextBase(texts.frameworkBase);
 }
 
 std::string AppBase::SatellitePath(const std::string& ownPath, int32_t locale) {

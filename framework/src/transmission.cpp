@@ -146,11 +146,11 @@ void TransmissionExchange::SendStep() {
   if (in.Has(flag::kResetWanted)) {
     const int32_t rpm = trimset.ReadValue(kEngineRpm).value_or(0);
     if (rpm == 0) {
-      if (ShowMessageIds(BoxKind::Question, in.MachineName(), {res::kResetQuestion}) != kIdYes) {
+      if (ShowMessageIds(BoxKind::Question, in.MachineName(), {FrameworkText(res::kResetQuestion)}) != kIdYes) {
         in.Clear(flag::kResetWanted);
       }
     } else {
-      ShowMessageIds(BoxKind::Information, in.MachineName(), {res::kSwitchOffInfo});
+      ShowMessageIds(BoxKind::Information, in.MachineName(), {FrameworkText(res::kSwitchOffInfo)});
     }
     // The host may have reset the exchange while the box was shown: send nothing then.
     if (!Running()) {
@@ -177,7 +177,7 @@ void TransmissionExchange::PartFinished(const char* part) {
   if (index >= 0 && index < 32) completedMask_ |= 1u << index;
   if (completedMask_ != all) return;
   if (in.Has(flag::kResetWanted) && !in.Trimset().Transmit(kMachineReset)) {
-    ShowMessageIds(BoxKind::Error, in.MachineName(), {res::kResetFailed});
+    ShowMessageIds(BoxKind::Error, in.MachineName(), {FrameworkText(res::kResetFailed)});
   }
   Finish();
 }
@@ -207,9 +207,10 @@ void ReportTransmissionError(const Instance& in, const char* part, const std::st
     return;
   }
   if (*failed == 0) return;
-  std::wstring text = in.MachineName() + kLineBreak + LoadString(res::kFinalTransmissionError) + kLineBreak;
+  std::wstring text =
+      in.MachineName() + kLineBreak + LoadString(FrameworkText(res::kFinalTransmissionError)) + kLineBreak;
   if (const auto errorText = trimset.ReadErrorText(part)) text += *errorText + kLineBreak;
-  MessageBox(BoxKind::Error, text + LoadString(res::kActionAborted));
+  MessageBox(BoxKind::Error, text + LoadString(FrameworkText(res::kActionAborted)));
   trimset.ActionFinished(action.c_str());
 }
 

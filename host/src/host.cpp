@@ -189,6 +189,7 @@ bool Host::Call(std::string_view plugin, const std::string& exportName, int32_t 
 }
 
 bool Host::CallRaw(std::string_view plugin, const std::string& exportName, int32_t instance, const char* name) {
+  if (exportName.empty()) return false;  // a verb the plug-in does not have (PluginEntry::verbs)
   LoadedPlugin* p = Callable(plugin, exportName);
   if (p == nullptr) return false;
   auto fn = reinterpret_cast<VerbFn>(p->Symbol(exportName));
@@ -220,6 +221,27 @@ bool Host::CallText(std::string_view plugin, const std::string& exportName, int3
   }
   trace_.Add(Indent() + "< " + p->entry.name + " " + exportName + " " + (result ? Quote(text) : std::string("null")));
   if (frames_.empty() && !pumping_) Pump();  // the pump running now delivers the rest
+  return result != nullptr;
+}
+
+bool Host::CallValueText(std::string_view plugin, const std::string& exportName, int32_t value, int32_t flag,
+                         std::string& text) {
+  LoadedPlugin* p = Callable(plugin, exportName);
+  if (p == nullptr) return false;
+  auto fn = reinterpret_cast<ValueTextFn>(p->Symbol(exportName));
+  trace_.Add(Indent() + "> " + p->entry.name + " " + exportName + "(" + std::to_string(value) + ", " +
+             std::to_string(flag) + ")");
+  Enter(p, exportName);
+  char* result = fn(value, flag);
+  Leave();
+  text = result ? result : "";
+  if (p->entry.TextFree(exportName) == FreeStyle::DeleteArray) {
+    delete[] result;
+  } else {
+    std::free(result);
+  }
+  trace_.Add(Indent() + "< " + p->entry.name + " " + exportName + " " + (result ? Quote(text) : std::string("null")));
+  if (frames_.empty() && !pumping_) Pump();
   return result != nullptr;
 }
 

@@ -71,7 +71,8 @@ const std::vector<std::string>* StepKeys(const std::string& what) {
   static const std::map<std::string, std::vector<std::string>> keys = {
       {"open", {}}, {"close", {}}, {"connect", {}}, {"disconnect", {}}, {"pump", {}}, {"clear_overrides", {}},
       {"save", {"expect", "vetoed"}}, {"begin", {"action", "verb"}}, {"call", {"plugin", "export", "name"}},
-      {"text", {"plugin", "export", "args", "expect"}}, {"set", {"name", "value"}}, {"advance", {"ms"}},
+      {"text", {"plugin", "export", "args", "expect"}}, {"format", {"plugin", "export", "args", "expect"}},
+      {"set", {"name", "value"}}, {"advance", {"ms"}},
       {"fail_transmission", {"name", "text"}}, {"fail_reset", {"fail"}},
       {"override", {"code", "name", "result", "reply"}}, {"part_finished", {"plugin", "name"}},
       {"error", {"plugin", "name", "text"}}, {"reset", {"plugin", "action"}},
@@ -326,7 +327,10 @@ bool ScenarioRunner::Impl::Step(Host& host, const json& step, size_t index, bool
     if (!host.Call(plugin, exportName, instance, name)) return (error = where + ": " + host.LastError(), false);
     return true;
   }
-  if (what == "text") {
+  if (what == "text" || what == "format") {
+    // "format": a value text export, args (value, flag), no instance.
+    const bool format = what == "format";
+    const size_t most = format ? 2 : 3;
     std::string plugin, exportName, expect;
     int32_t args[3] = {0, 0, 0};
     if (!GetText(step, "plugin", where, plugin, error) || !GetText(step, "export", where, exportName, error) ||
@@ -334,15 +338,25 @@ bool ScenarioRunner::Impl::Step(Host& host, const json& step, size_t index, bool
       return false;
     if (step.contains("args")) {
       const json& a = step["args"];
-      if (!a.is_array() || a.size() > 3) return (error = where + ".args: expected up to three integers", false);
+      if (!a.is_array() || a.size() > most)
+        return (error = where + (format ? ".args: expected a value and a flag" : ".args: expected up to three integers"),
+                false);
       for (size_t i = 0; i < a.size(); ++i)
         if (!ParseInt32(a[i], where + ".args", args[i], error)) return false;
     }
     const bool check = step.contains("expect");
-    if (check && !ParseText(step["expect"], where + ".expect", expect, error)) return false;
+    if (check) {
+      // One text, or one per host language {"en": text, "fr": text}.
+      const json& e = step["expect"];
+      const bool perLanguage = e.is_object() && e.size() == 2 && e.contains("en") && e.contains("fr");
+      const json& chosen = perLanguage ? e[host.Options().language == 1036 ? "fr" : "en"] : e;
+      if (!ParseText(chosen, where + ".expect", expect, error)) return false;
+    }
     if (dry) return true;
     std::string text;
-    if (!host.CallText(plugin, exportName, instance, args[0], args[1], args[2], text))
+    const bool called = format ? host.CallValueText(plugin, exportName, args[0], args[1], text)
+                               : host.CallText(plugin, exportName, instance, args[0], args[1], args[2], text);
+    if (!called)
       return (error = where + ": " + (host.LastError().empty() ? plugin + " " + exportName + " gave no text" : host.LastError()), false);
     if (check && text != expect) {
       error = where + ": " + exportName + "\n  - expected: \"" + sis::AnsiToUtf8(expect) + "\"\n  + actual:   \"" +

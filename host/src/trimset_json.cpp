@@ -448,7 +448,7 @@ bool ParseVariable(const json& j, const std::string& where, Variable& var, std::
 }
 
 bool ParsePlugin(const json& j, const std::string& where, PluginEntry& p, std::string& error) {
-  if (!OnlyKeys(j, {"name", "suffix", "handshake", "open", "watch", "textExports"}, where, error)) return false;
+  if (!OnlyKeys(j, {"name", "suffix", "handshake", "open", "watch", "textExports", "verbs"}, where, error)) return false;
   if (!j.contains("name") || !j["name"].is_string()) return Fail(error, where, "a plug-in needs a \"name\"");
   p.name = j["name"].get<std::string>();
   if (p.name.empty() || p.name.find('/') != std::string::npos) return Fail(error, Dot(where, "name"), "not a library name");
@@ -490,6 +490,14 @@ bool ParsePlugin(const json& j, const std::string& where, PluginEntry& p, std::s
       if (style != "free" && style != "delete[]")
         return Fail(error, Dot(where, "textExports") + "." + ExcerptKey(it.key()), "expected \"free\" or \"delete[]\"");
       p.textExports[it.key()] = style == "free" ? FreeStyle::Free : FreeStyle::DeleteArray;
+    }
+  }
+  if (j.contains("verbs")) {
+    const json& v = j["verbs"];
+    const std::string vw = Dot(where, "verbs");
+    if (!v.is_object()) return Fail(error, vw, "expected {\"PREFIX\": \"VERB\" or \"\"}");
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (!ParseText(it.value(), vw + "." + ExcerptKey(it.key()), p.verbs[it.key()], error)) return false;
     }
   }
   return true;
@@ -796,6 +804,11 @@ json TrimsetToJson(const Trimset& ts) {
       json t = json::object();
       for (const auto& [name, style] : p.textExports) t[name] = style == FreeStyle::Free ? "free" : "delete[]";
       o["textExports"] = t;
+    }
+    if (!p.verbs.empty()) {
+      json v = json::object();
+      for (const auto& [prefix, verb] : p.verbs) v[prefix] = AnsiToFileText(verb);
+      o["verbs"] = v;
     }
     plugins.push_back(std::move(o));
   }

@@ -274,6 +274,10 @@ FAKE_EXPORT char* TXTSETPLG(int32_t instance, int32_t a, int32_t b, int32_t c) {
   return Copy("text " + std::to_string(instance + a + b + c));
 }
 
+FAKE_EXPORT char* VTXSETPLG(int32_t value, int32_t flag) {
+  return Copy("value " + std::to_string(value) + " flag " + std::to_string(flag));
+}
+
 FAKE_EXPORT char* ARRSETPLG(int32_t, int32_t, int32_t, int32_t) {
   char* p = new char[6];
   std::memcpy(p, "array", 6);

@@ -238,6 +238,27 @@ TEST_F(Session, ClockAndConnection) {
                  "0x10020 MachineState, \"\") empty -> 0 int 0"});
 }
 
+TEST_F(Session, ValueTextExportsTakeNoInstance) {
+  Start(8);
+  std::string text;
+  ASSERT_TRUE(host.CallValueText("FakePlg", "VTXSETPLG", 0x8003, 1, text));
+  EXPECT_EQ(text, "value 32771 flag 1");
+  EXPECT_TRUE(host.GetTrace().Contains("> FakePlg VTXSETPLG(32771, 1)"));
+  EXPECT_FALSE(host.CallValueText("FakePlg", "NOPESETPLG", 0, 0, text));
+}
+
+TEST_F(Session, VerbsNamedOutsideThePattern) {
+  Trimset& ts = Start(8);
+  ts.plugins[0].verbs = {{"RUN", "CONSETPLG"}, {"SAV", ""}};
+  host.Open(8);
+  host.Save(8);
+  host.Close(8);
+  ExpectInOrder({"> FakePlg CONSETPLG(8, \"TAB_FAKE\")", "> FakePlg CLSSETPLG(8, \"TAB_FAKE\")"});
+  EXPECT_FALSE(host.GetTrace().Contains("RUNSETPLG"));
+  EXPECT_FALSE(host.GetTrace().Contains("SAVSETPLG"));
+  EXPECT_FALSE(host.GetTrace().Contains("has no export"));
+}
+
 TEST_F(Session, TextExportsAreFreedTheirOwnWay) {
   Start(8);
   std::string text;

@@ -103,7 +103,8 @@ TEST(TrimsetFile, SavedFileReadsBackTheSame) {
       {"name": "T", "kind": "text", "value": "x"}],
     "actions": [{"name": "ACT", "table": "W", "plugin": "P", "begin": "AUXSETP"}],
     "functions": ["F"],
-    "plugins": [{"name": "P", "open": ["W"], "watch": {"VALSETP": ["W", "B"]}, "textExports": {"A": "delete[]"}}],
+    "plugins": [{"name": "P", "open": ["W"], "watch": {"VALSETP": ["W", "B"]}, "textExports": {"A": "delete[]"},
+                 "verbs": {"RUN": "RUNTIMP", "SAV": ""}}],
     "store": [{"code": "0x30010", "name": "ACT", "reply": {"text": "Act"}},
               {"code": "0x40062", "name": "M", "reply": 7, "recorded": true}]})",
                                ts, error))
@@ -118,6 +119,9 @@ TEST(TrimsetFile, SavedFileReadsBackTheSame) {
   EXPECT_TRUE(back.Entry(0x40062, "M")->recorded);
   EXPECT_EQ(back.plugins[0].suffix, "SETP");
   EXPECT_EQ(back.plugins[0].TextFree("A"), FreeStyle::DeleteArray);
+  EXPECT_EQ(back.plugins[0].Verb("RUN"), "RUNTIMP");
+  EXPECT_EQ(back.plugins[0].Verb("SAV"), "");
+  EXPECT_EQ(back.plugins[0].Verb("CLS"), "CLSSETP");
   EXPECT_EQ(back.Watchers("B").size(), 1u);
   std::remove(path.c_str());
 }

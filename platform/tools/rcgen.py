@@ -17,6 +17,7 @@ Script syntax, one entry per line, '#' starts a comment line:
   END
   IMAGE 1001 [kName] "pictures/engine.bmp"
   INCLUDE "../shared.en.rc"                       (entries of another script)
+  INCLUDE "../shared.en.rc" OFFSET 13000          (its strings renumbered: 17000 -> 30000)
 Texts are UTF-8 between double quotes, with the escapes \\n \\t \\\\ \\".
 
 The texts are checked:
@@ -206,6 +207,20 @@ def parse(path, translation):
     return res
 
 
+def shift_strings(res, offset, translation):
+    """Renumbers the strings of a parsed script by `offset` (a plug-in whose
+    own texts take the included script's numbers)."""
+    def moved(key):
+        return ("string", key[1] + offset) if key[0] == "string" else key
+    res["strings"] = {sid + offset: t for sid, t in res["strings"].items()}
+    res["where"] = {moved(k): w for k, w in res["where"].items()}
+    res["fits"] = {moved(k) for k in res["fits"]}
+    if translation:
+        res["names"] = [(moved(k), name, w) for k, name, w in res["names"]]
+    else:
+        res["names"] = {moved(k): name for k, name in res["names"].items()}
+
+
 def parse_entry(res, toks, key, dialog, translation, path, n, where, named):
     """Takes one entry; returns the dialog being read after it, if any."""
     fits = take_fits(toks, where) if key in ("CONTROL", "TEXT", "DIALOG") else False
@@ -282,6 +297,10 @@ def parse_entry(res, toks, key, dialog, translation, path, n, where, named):
         res["language"] = number(toks[1], where)
     elif key == "INCLUDE":
         inc = parse(os.path.join(os.path.dirname(path), text(toks[1], where)), translation)
+        if len(toks) > 2:
+            if len(toks) != 4 or toks[2][1] != "OFFSET":
+                raise ScriptError(f"{where}: INCLUDE \"script\" [OFFSET n]")
+            shift_strings(inc, number(toks[3], where), translation)
         for kind in ("strings", "dialogs", "images"):
             for k, v in inc[kind].items():
                 if k in res[kind]:

@@ -121,6 +121,13 @@ std::string Session::Display(const std::string& exportName, int32_t a, int32_t b
   return text;
 }
 
+std::string Session::Format(const std::string& exportName, int32_t value, int32_t flag) {
+  std::string text;
+  if (!ts || ts->plugins.empty() || !host.CallValueText(ts->plugins.front().name, exportName, value, flag, text))
+    ADD_FAILURE() << exportName << ": " << host.LastError();
+  return text;
+}
+
 void Session::Box(const std::string& expect, const std::string& button) {
   sis::host::UiAnswer a;
   a.kind = sis::host::UiAnswer::Kind::Box;

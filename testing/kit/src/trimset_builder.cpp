@@ -55,6 +55,10 @@ sis::host::PluginEntry& PluginRef::Get() const { return builder_->plugins_[index
 PluginRef& PluginRef::Suffix(const std::string& suffix) { Get().suffix = suffix; return *this; }
 PluginRef& PluginRef::Handshake(const std::string& exportName) { Get().handshake = exportName; return *this; }
 PluginRef& PluginRef::Opens(const std::string& table) { Get().open.push_back(table); return *this; }
+PluginRef& PluginRef::Verb(const std::string& prefix, const std::string& verb) {
+  Get().verbs[prefix] = verb;
+  return *this;
+}
 PluginRef& PluginRef::Watches(const std::string& verb, const std::vector<std::string>& variables) {
   for (const auto& v : variables) Get().watches.push_back({verb, v});
   return *this;

@@ -42,6 +42,10 @@ typedef void (*VerbFn)(int32_t instance, const char* name);
 // NUL-terminated Windows-1252 text owned by the host afterwards.
 typedef char* (*TextExportFn)(int32_t instance, int32_t a, int32_t b, int32_t c);
 
+// Value text export: a value and a difference flag, no instance; returns a
+// text owned by the host afterwards, as a text export's.
+typedef char* (*ValueTextFn)(int32_t value, int32_t flag);
+
 }  // extern "C"
 
 #endif

@@ -67,6 +67,11 @@ inline constexpr int32_t kWriteColumnScale = 0x40064;
 inline constexpr int32_t kScaleSelector = 0x40065;
 inline constexpr int32_t kReadAltLineScale = 0x40067;
 inline constexpr int32_t kReadAltColumnScale = 0x40068;
+inline constexpr int32_t kMapOwnTable = 0x40066;       // a map's own scale table, as a word table
+inline constexpr int32_t kReadTitleLines = 0x40070;    // names reply, one line each
+inline constexpr int32_t kReadHelpLines = 0x40071;     // names reply, one line each
+inline constexpr int32_t kWriteTitleLines = 0x40072;   // NUL-separated texts
+inline constexpr int32_t kWriteHelpLines = 0x40073;    // NUL-separated texts
 inline constexpr int32_t kAttachStateTexts = 0x40079;  // key variable: NUL-separated texts
 inline constexpr int32_t kRemoveStateTexts = 0x4007A;  // key variable: integer -1
 // The tuning data list: a variable listed needs both states non-zero; its

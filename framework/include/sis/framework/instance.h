@@ -48,6 +48,9 @@ struct FrameTexts {
   // unless the plug-in's numbering needs that template number for another.
   int32_t reportTemplate = res::kReportWindow;
   int32_t reportList = res::kReportList;
+  // Where the framework's own texts start in the plug-in's string table
+  // (see SetFrameworkTextBase).
+  int32_t frameworkBase = 17000;
 };
 
 // What the application object hands each instance it creates.
@@ -83,6 +86,9 @@ class Instance {
   // instance may live. Default: the level was read and is 3 or more, and the
   // machine name was read.
   virtual bool Initialise();
+  // The creation rule of plug-ins that do not use the level: the machine name
+  // was read. Their Initialise returns it.
+  bool InitialiseMachineOnly();
   // Run: reads the configuration and everything it names; false is a major
   // error (the frame then empties the configuration, marks the instance in
   // error and finishes the action).

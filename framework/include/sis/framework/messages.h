@@ -16,6 +16,16 @@ namespace sis {
 inline constexpr const wchar_t* kLineBreak = L"\n";
 inline constexpr const wchar_t* kTitleJoiner = L" ";
 
+// The number the framework's texts start from in the shared resources
+// (the host error texts, "another action running" and the rest).
+inline constexpr int32_t kFrameworkTextBase = 17000;
+// A plug-in whose own texts take those numbers includes the framework's texts
+// shifted to another base (its script's INCLUDE ... OFFSET) and sets that base
+// here once, at library start; it holds for the whole library.
+void SetFrameworkTextBase(int32_t base);
+// The number of the framework's text `id` (a sis::res string) in this library.
+int32_t FrameworkText(int32_t id);
+
 // Concatenation of wide texts.
 std::wstring Compose(std::initializer_list<std::wstring> parts);
 // The string-table number of the host error text for an ACTIONDLL result

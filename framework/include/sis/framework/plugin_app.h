@@ -22,6 +22,7 @@
 //   Request  a verb that creates the instance at the first request (plug-ins
 //            without a run verb).
 //   Text     a text export (a member function returning the text).
+//   ValueText  a text export of a value and a flag, without instance.
 #ifndef SIS_FRAMEWORK_PLUGIN_APP_H
 #define SIS_FRAMEWORK_PLUGIN_APP_H
 
@@ -199,6 +200,17 @@ class PluginApp : public AppBase {
     }
   }
 
+  // A value text export (value, flag; no instance): the text of a plain
+  // function, malloc'd for the host.
+  char* ValueText(int32_t value, int32_t flag, std::string (*format)(int32_t value, int32_t flag)) noexcept {
+    ModuleStateGuard guard(Module());
+    try {
+      return AllocateText(format(value, flag), TextAlloc::Malloc);
+    } catch (...) {
+      return nullptr;
+    }
+  }
+
   // Run: creates the instance, reads and checks the configuration, shows the
   // report; a failure marks the instance in error and finishes the action.
   void Run(int32_t number, const char* rawName) noexcept {
@@ -307,5 +319,8 @@ class PluginApp : public AppBase {
   SIS_EXPORT char* NAME(int32_t instance, int32_t a, int32_t b, int32_t c) {    \
     return app.Text(instance, a, b, c, member __VA_OPT__(, ) __VA_ARGS__);      \
   }
+
+#define SIS_EXPORT_VALUE_TEXT(app, NAME, function) \
+  SIS_EXPORT char* NAME(int32_t value, int32_t flag) { return app.ValueText(value, flag, function); }
 
 #endif

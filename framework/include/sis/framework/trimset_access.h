@@ -91,6 +91,19 @@ class TrimsetAccess {
   // 0x40038 asked with {0, value} (8 bytes): the display text of one value
   // of a single variable; silent.
   std::optional<std::string> FormatSingleValue(const char* name, int32_t value) const;
+  // Sends `bytes` as a question (kept) and takes the reply as a text: its
+  // bytes up to the first NUL, never past its count (trimset_lists.cpp).
+  std::optional<std::string> QueryBytesText(int32_t code, const char* name, const void* bytes, int32_t count,
+                                            OnFail onFail = OnFail::Message) const;
+  // Lines of a names reply (0x40070 title lines, 0x40071 help lines): the
+  // NUL-separated texts within its count.
+  std::optional<std::vector<std::string>> ReadLines(int32_t code, const char* name,
+                                                    OnFail onFail = OnFail::Message) const;
+  // A word table asked with another code than the value's (0x40066).
+  std::optional<WordTable> ReadWordTableWith(int32_t code, const char* name, OnFail onFail = OnFail::Message) const;
+  // Sends lines as NUL-separated texts (0x40072, 0x40073).
+  bool WriteLines(int32_t code, const char* name, const std::vector<std::string>& lines,
+                  OnFail onFail = OnFail::Message) const;
 
   // Actions and functions.
   std::optional<std::string> ReadActionTable(const char* action) const;

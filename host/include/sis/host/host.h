@@ -124,6 +124,10 @@ class Host {
   // Calls a text export and frees its text as the plug-in entry says.
   bool CallText(std::string_view plugin, const std::string& exportName, int32_t instance, int32_t a, int32_t b,
                 int32_t c, std::string& text);
+  // Calls a value text export (value, flag; no instance) and frees its text
+  // as a text export's.
+  bool CallValueText(std::string_view plugin, const std::string& exportName, int32_t value, int32_t flag,
+                     std::string& text);
 
   // --- Life of a Trimset ----------------------------------------------------
   void Open(int32_t instance);   // run verbs, one per (plug-in, table)

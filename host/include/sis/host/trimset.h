@@ -83,8 +83,14 @@ struct PluginEntry {
   std::vector<std::string> open;  // tables given to the run verb
   std::vector<Watch> watches;
   std::map<std::string, FreeStyle> textExports;  // free style, default free()
+  // Verbs that do not follow prefix + suffix, by prefix ("RUN": "RUNTIMBOB");
+  // an empty name: the plug-in has no such verb and it is not called.
+  std::map<std::string, std::string> verbs;
 
-  std::string Verb(std::string_view prefix) const { return std::string(prefix) + suffix; }
+  std::string Verb(std::string_view prefix) const {
+    auto it = verbs.find(std::string(prefix));
+    return it != verbs.end() ? it->second : std::string(prefix) + suffix;
+  }
   std::string HandshakeExport() const;
   FreeStyle TextFree(const std::string& exportName) const;
 

@@ -102,6 +102,8 @@ class Session {
   bool Call(const std::string& verb, const std::string& name);
   // A text export of the (first) plug-in.
   std::string Display(const std::string& exportName, int32_t a, int32_t b, int32_t c);
+  // A value text export (value, flag; no instance) of the (first) plug-in.
+  std::string Format(const std::string& exportName, int32_t value, int32_t flag);
 
   // --- User interface -----------------------------------------------------------
   // The next box: contains `expect`, answered with `button` ("ok", "yes", "no"; "": the default).

@@ -76,6 +76,8 @@ class PluginRef {
   // Tables given to the run verb.
   PluginRef& Opens(const std::string& table);
   PluginRef& Watches(const std::string& verb, const std::vector<std::string>& variables);
+  // A verb named outside prefix + suffix ("RUN", "RUNTIMBOB"); "" for none.
+  PluginRef& Verb(const std::string& prefix, const std::string& verb);
 
  private:
   sis::host::PluginEntry& Get() const;
