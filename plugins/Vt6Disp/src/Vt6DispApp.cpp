@@ -20,7 +20,7 @@ using disp::Regulation;
 constexpr int32_t kFrameworkTextBase = 30000;
 
 sis::PluginApp<Inst> theApp("VT6DISP", SisOwnResources(), reinterpret_cast<const void*>(&SisOwnResources),
-                            sis::FrameTexts{vt6disp::res::kMajorError, 0, kFrameworkTextBase});
+                            sis::FrameTexts{.majorError = vt6disp::res::kMajorError, .frameworkBase = kFrameworkTextBase});
 
 template <Format F>
 std::string Formatted(int32_t value, int32_t difference) {
