@@ -35,12 +35,35 @@ TEST_F(TmoDialogTest, OpeningStopsTheTestAndWaitsForTheEcu) {
     EXPECT_EQ(d.Text(res::kWaitLabel), "");
     // Nothing chosen yet: nothing to run.
     EXPECT_FALSE(d.Item(res::kRunButton)->IsEnabled());
+    d.Click(res::kIgnitionA).Help(res::kIgnitionA).Help(res::kRunButton);
     d.Ok();
   });
   ASSERT_TRUE(Begin("TMO_RUN"));
   Pump();
   EXPECT_EQ(Words("TAB_TMO"), Command(0, 0, 0));
   EXPECT_EQ(Sent(), (std::vector<std::string>{"TAB_TMO:-1", "TAB_TMO:-1"}));
+  EXPECT_TRUE(Finished("TMO_RUN"));
+  const auto helps = Helps();
+  ASSERT_EQ(helps.size(), 2u);
+  EXPECT_NE(helps[0].find("an ignition channel charges its coil"), std::string::npos);
+  EXPECT_NE(helps[1].find("Starts or stops the test"), std::string::npos);
+}
+
+TEST_F(TmoFrenchTest, TestDialogSpeaksFrench) {
+  Build();
+  Open();
+  Dialog("Exécution des tests des commandes moteur BENCH", [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(res::kWaitLabel), "ATTENTE DE LA RECONFIGURATION DU CALCULATEUR");
+    Call("FEMSETTMO", "TAB_TMO");
+    d.Click(res::kIgnitionB);
+    EXPECT_EQ(d.Text(res::kRunButton), "Lancer l'allumage B");
+    d.Click(res::kRunButton);
+    EXPECT_EQ(d.Text(res::kRunButton), "Arrêter l'allumage B");
+    Box("n'a pas encore confirmé sa reconfiguration", "yes");
+    d.Ok();
+  });
+  ASSERT_TRUE(Begin("TMO_RUN"));
+  Pump();
   EXPECT_TRUE(Finished("TMO_RUN"));
 }
 
