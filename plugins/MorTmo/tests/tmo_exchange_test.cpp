@@ -200,6 +200,30 @@ TEST_F(TmoDialogTest, ResetClosesTheDialogWithoutAsking) {
   EXPECT_EQ(host.Running(instance, "MorTmo"), nullptr);
 }
 
+TEST_F(TmoDialogTest, BeginWhileTestingRestartsWithAStoppedTest) {
+  Build();
+  Open();
+  bool firstEnded = false;
+  Dialog(kDialogTitle, [&](DialogDriver& first) {
+    Confirm();
+    first.Click(res::kIgnitionA).Click(res::kRunButton);
+    Box("An other calibration is running on this machine");
+    Dialog(kDialogTitle, [&](DialogDriver& second) {
+      firstEnded = first.Ended();
+      // The new dialog starts from a stopped test.
+      EXPECT_EQ(Words("TAB_TMO"), Stopped());
+      Confirm();
+      second.Ok();
+    });
+    ASSERT_TRUE(Begin("TMO_RUN"));
+  });
+  ASSERT_TRUE(Begin("TMO_RUN"));
+  Pump();
+  EXPECT_TRUE(firstEnded);
+  EXPECT_EQ(Words("TAB_TMO"), Command(0, 0, 0));
+  EXPECT_EQ(host.Running(instance, "MorTmo"), nullptr);
+}
+
 TEST_F(TmoDialogTest, BeginRefusesWhatCannotBeTested) {
   struct Case {
     const char* what;
