@@ -589,7 +589,8 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
     for (size_t i = 0; i < acts.size(); ++i) {
       const std::string where = At("actions", i);
       const json& a = acts[i];
-      if (!OnlyKeys(a, {"name", "table", "plugin", "begin", "finished", "error", "reset", "available"}, where, error))
+      if (!OnlyKeys(a, {"name", "table", "plugin", "begin", "finished", "error", "reset", "available", "endsAtReset"}, where,
+                    error))
         return false;
       Action act;
       if (!a.contains("name")) return Fail(error, where, "an action needs a \"name\"");
@@ -605,6 +606,10 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
       }
       if (a.contains("available") && !ParseInt32(a["available"], Dot(where, "available"), act.available, error))
         return false;
+      if (a.contains("endsAtReset")) {
+        if (!a["endsAtReset"].is_boolean()) return Fail(error, Dot(where, "endsAtReset"), "expected true or false");
+        act.endsAtReset = a["endsAtReset"].get<bool>();
+      }
       if (!ts.AddAction(act)) return Fail(error, where, "action " + act.name + " is declared twice");
     }
   }
@@ -779,6 +784,7 @@ json TrimsetToJson(const Trimset& ts) {
     for (auto [key, value] : {std::pair{"table", &a.table}, std::pair{"plugin", &a.plugin}, std::pair{"begin", &a.begin},
                               std::pair{"finished", &a.finished}, std::pair{"error", &a.error}, std::pair{"reset", &a.reset}})
       if (!value->empty()) o[key] = AnsiToFileText(*value);
+    if (a.endsAtReset) o["endsAtReset"] = true;
     actions.push_back(std::move(o));
   }
   j["actions"] = std::move(actions);

@@ -16,7 +16,8 @@ namespace {
 
 // Answers every box and dialog at once: in OK mode dialogs are validated
 // (and cancelled when their validation keeps them open) and questions get
-// Yes; in Cancel mode dialogs are cancelled and questions get No.
+// Yes; in Cancel mode dialogs are cancelled and questions get No. Modeless
+// windows (not report windows) are kept to be closed the same way.
 class ValidationUi : public sis::Backend {
  public:
   ValidationUi() { sis::SetBackend(this); }
@@ -35,9 +36,37 @@ class ValidationUi : public sis::Backend {
     if (!dialog.IsEnded()) dialog.OnCancel();
     return ok ? sis::kIdOk : sis::kIdCancel;
   }
-  void WindowShown(sis::Dialog&) override {}
-  void WindowHidden(sis::Dialog&) override {}
+  void WindowShown(sis::Dialog& dialog) override {
+    if (dialog.ReportListId() == 0 && std::find(windows_.begin(), windows_.end(), &dialog) == windows_.end())
+      windows_.push_back(&dialog);
+  }
+  void WindowHidden(sis::Dialog& dialog) override { Forget(dialog); }
+  void WindowDestroyed(sis::Dialog& dialog) override { Forget(dialog); }
   bool FileOpen(const std::wstring&, const std::wstring&, std::string&) override { return false; }
+
+  // Closes the modeless windows shown now as their user would, inside a
+  // frame of their plug-in (their handlers may end or destroy others).
+  void CloseWindows(Host& host, const std::string& plugin) {
+    for (int round = 0; round < 8 && !windows_.empty(); ++round) {
+      sis::Dialog* window = windows_.front();
+      std::erase(windows_, window);
+      closed_.clear();
+      host.InWindow(plugin, "validation", [&] {
+        if (ok) window->OnOK();
+        if (std::find(closed_.begin(), closed_.end(), window) == closed_.end() && !window->IsEnded())
+          window->OnCancel();
+      });
+    }
+    closed_.clear();
+  }
+
+ private:
+  void Forget(sis::Dialog& dialog) {
+    std::erase(windows_, &dialog);
+    closed_.push_back(&dialog);
+  }
+  std::vector<sis::Dialog*> windows_;
+  std::vector<sis::Dialog*> closed_;  // hidden or destroyed while being closed: not touched again
 };
 
 constexpr const char* kVerbPrefixes[] = {"RUN", "CLS", "SAV", "VAL", "MAP", "SEN", "CON",
@@ -156,8 +185,9 @@ class Run {
   }
 
   void Begin(const Action& a) {
-    begun_.emplace_back(a.name, host_.Calls().size());
+    if (!a.endsAtReset) begun_.emplace_back(a.name, host_.Calls().size());
     host_.Begin(ts_.instance, a.name);
+    ui_.CloseWindows(host_, entry_.name);
   }
 
   bool AnsweredSince(const std::string& name, size_t from) const {

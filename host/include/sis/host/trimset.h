@@ -103,6 +103,9 @@ struct Action {
   std::string plugin;  // empty: a host action no plug-in drives
   std::string begin, finished, error, reset;  // verbs; empty: prefix + plug-in suffix
   int32_t available = 1;
+  // A display the plug-in keeps open until the host's reset ends it: the
+  // plug-in never answers it with 0x30003 (trialhost validate excuses it).
+  bool endsAtReset = false;
 
   bool operator==(const Action&) const = default;
 };
