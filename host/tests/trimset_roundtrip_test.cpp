@@ -160,7 +160,7 @@ std::vector<FileCase> FileCases() {
           {"name": "TE", "kind": "text", "value": ""}
         ],
         "actions": [{"name": "ACT", "table": "W", "plugin": "P", "begin": "B", "finished": "F", "error": "E",
-                     "reset": "R", "available": 0},
+                     "reset": "R", "available": 0, "endsAtReset": true},
                     {"name": "HOSTACT"}],
         "functions": ["F1", {"name": "F2", "available": 0}],
         "plugins": [{"name": "P", "handshake": "PX100", "suffix": "SETPX", "open": ["W", "M"],
