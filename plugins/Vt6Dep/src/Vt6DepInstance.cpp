@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "CSisCalDepDialog.h"
 #include "resource_ids.h"
+#include "sis/framework/begin_gate.h"
+#include "sis/framework/transmission.h"
+#include "sis/platform/module.h"
 #include "sis/abi/host_codes.h"
 #include "sis/framework/messages.h"
 
@@ -54,6 +58,7 @@ void CVt6DepInstance::ClearConfiguration() {
   partNames.clear();
   checkLines = sis::ReportLines{};
   dialogActive_ = false;
+  tablesDone_ = mapsDone_ = 0;
 }
 
 void CVt6DepInstance::CheckAll() {
@@ -117,3 +122,124 @@ void CVt6DepInstance::OnChange(const char* name) {
 }
 
 void CVt6DepInstance::OnNothing(const char*) {}
+
+// --- Edit exchange ---------------------------------------------------------------------
+
+namespace {
+
+// One action at a time: a new begin takes over a running one, unless that
+// one was reset while the "another action" box was shown.
+constexpr sis::BeginRules kBeginRules{.running = sis::flag::kTransmission,
+                                      .refusing = 0,
+                                      .needsOpen = true,
+                                      .finishWhenResetMeanwhile = true};
+
+}  // namespace
+
+uint32_t CVt6DepInstance::AllChannels() const {
+  return channels_.size() >= 32 ? 0xFFFFFFFFu : (1u << channels_.size()) - 1u;
+}
+
+void CVt6DepInstance::Refuse(int32_t text) const {
+  sis::ShowMessageIds(sis::BoxKind::Error, MachineName(), {text});
+  FinishAction();
+}
+
+void CVt6DepInstance::OnBegin(const char* action) {
+  if (!sis::OpenBegin(*this, action, kBeginRules)) return;
+  action_ = action;
+  dialogActive_ = true;
+  tablesDone_ = mapsDone_ = 0;
+  const sis::TrimsetAccess& ts = Trimset();
+  for (const Channel& c : channels_) {
+    if (c.status == vt6dep::kNotChecked || ts.AttributeClass(c.mapName.c_str(), false) == 0) {
+      return Refuse(vt6dep::res::kNotReceived);
+    }
+    if (c.status == vt6dep::kFormatUnknown) return Refuse(vt6dep::res::kFormatUnknownBox);
+  }
+  const auto may = ts.ReadProperty(sis::code::kActionMayModify, action);
+  if (!may) return FinishAction();
+  const bool mayModify = *may != 0;
+  if (!mayModify && !FinalCheck()) return Refuse(vt6dep::res::kErroneousConsult);
+  if (!EditAndWrite(mayModify)) return;
+  Transmit();
+}
+
+bool CVt6DepInstance::EditAndWrite(bool mayModify) {
+  std::vector<DepDialogChannel> shown;
+  for (const Channel& c : channels_) shown.push_back({c.configName, c.mapName, c.table});
+  const std::wstring title = sis::LoadString(vt6dep::res::kDialogTitle) + sis::kTitleJoiner + MachineName();
+  CSisCalDepDialog dialog(Trimset(), std::move(shown), listCategories_, mayModify, title, [this](size_t i) {
+    const std::wstring line = sis::LoadString(vt6dep::res::kRepaired);
+    checkLines.parts[i] = line;
+    if (sis::CSisReport* report = Report(0)) {
+      report->SetLine(static_cast<int32_t>(i), line);
+      report->Refresh();
+    }
+  });
+  dialog_ = &dialog;
+  const int result = RunModal(dialog);
+  dialog_ = nullptr;
+  if (result != sis::kIdOk || !mayModify || !ExchangeRunning()) {
+    if (ExchangeRunning()) FinishAction();
+    return false;
+  }
+  const sis::TrimsetAccess& ts = Trimset();
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    const uint32_t bit = 1u << i;
+    const sis::WordTable& edited = dialog.Table(i);
+    if (!(dialog.ChangedTables() & bit) || edited == channels_[i].table) {
+      tablesDone_ |= bit;
+      continue;
+    }
+    if (!ts.WriteWordTable(edited, channels_[i].configName.c_str())) {
+      FinishAction();
+      return false;
+    }
+    channels_[i].table = edited;
+  }
+  mapsDone_ = dialog.UnchangedMaps();
+  dialogActive_ = false;
+  return true;
+}
+
+void CVt6DepInstance::Transmit() {
+  const uint32_t all = AllChannels();
+  if ((tablesDone_ & all) == all && (mapsDone_ & all) == all) return FinishAction();
+  if (!sis::MachineConnected(*this)) return FinishAction();
+  const sis::TrimsetAccess& ts = Trimset();
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    if (!(tablesDone_ & (1u << i)) && !ts.Transmit(channels_[i].configName.c_str())) return FinishAction();
+  }
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    if (!(mapsDone_ & (1u << i)) && !ts.Transmit(channels_[i].mapName.c_str())) return FinishAction();
+  }
+}
+
+void CVt6DepInstance::OnPartFinished(const char* name) {
+  if (!ExchangeRunning()) return;
+  const uint32_t all = AllChannels();
+  if ((tablesDone_ & all) == all && (mapsDone_ & all) == all) return;  // finished already
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    if (channels_[i].configName == name) tablesDone_ |= 1u << i;
+    if (channels_[i].mapName == name) mapsDone_ |= 1u << i;
+  }
+  if ((tablesDone_ & all) == all && (mapsDone_ & all) == all) FinishAction();
+}
+
+void CVt6DepInstance::OnTransmissionError(const char* name) {
+  if (!ExchangeRunning()) return;
+  const bool ours = std::any_of(channels_.begin(), channels_.end(),
+                                [name](const Channel& c) { return c.configName == name || c.mapName == name; });
+  if (ours) sis::ReportTransmissionError(*this, name, action_);
+}
+
+void CVt6DepInstance::OnReset(const char* action) {
+  if (!ExchangeRunning() || action_ != action) return;
+  // A shown dialog closes as cancelled: the maps it changed are written back.
+  if (dialog_) dialog_->OnCancel();
+  CheckAll();
+  Clear(sis::flag::kTransmission | sis::flag::kResetWanted);
+  mapsDone_ = 0;
+  dialogActive_ = false;
+}

@@ -12,6 +12,8 @@
 #include "DepModel.h"
 #include "sis/framework/instance.h"
 
+class CSisCalDepDialog;
+
 namespace vt6dep {
 
 struct Channel {
@@ -35,6 +37,11 @@ class CVt6DepInstance : public sis::Instance {
   void ClearConfiguration() override;
 
   void OnChange(const char* name);
+  // The edit exchange: begin, part finished, transmission error, reset.
+  void OnBegin(const char* action);
+  void OnPartFinished(const char* name);
+  void OnTransmissionError(const char* name);
+  void OnReset(const char* action);
   // Connection, disconnection and timer ticks change nothing here.
   void OnNothing(const char* name);
 
@@ -42,8 +49,22 @@ class CVt6DepInstance : public sis::Instance {
   void CheckChannel(size_t i);
   void CheckAll();
 
- protected:
+ private:
+  bool ExchangeRunning() const { return Has(sis::flag::kTransmission); }
+  void FinishAction() const { Trimset().ActionFinished(action_.c_str()); }
+  // The box of `text` after the machine name, then the action finished.
+  void Refuse(int32_t text) const;
+  // Shows the dialog; false when cancelled, consulted only or a write failed
+  // (the action is finished then).
+  bool EditAndWrite(bool mayModify);
+  void Transmit();
+  uint32_t AllChannels() const;
+
   std::vector<vt6dep::Channel> channels_;
+  std::string action_;
+  uint32_t tablesDone_ = 0;  // finished masks of the exchange, one bit per channel
+  uint32_t mapsDone_ = 0;
+  CSisCalDepDialog* dialog_ = nullptr;
   uint32_t listCategories_ = 0;  // VALUSER_LSTMES
   bool dialogActive_ = false;
 };
