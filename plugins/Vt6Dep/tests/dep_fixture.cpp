@@ -40,6 +40,15 @@ TrimsetBuilder DepTrimset(int32_t instance) {
   t.Value("ENGINE_RPM_0", 0, kRpm).Label("Engine speed").Category(1);
   t.Value("WATER_TEMP_0", 0, kWater).Label("Water temperature").Category(1);
   t.Value("OIL_PRESS_0", 0, kOil).Label("Oil pressure").Category(1);
+  // The host's editing answers: the action may modify, maps may be rebuilt
+  // and their editor accepts, breakpoints and value ranges of the variables.
+  t.Put(0x30000, "DEP_SET", Datum::Int(1));
+  for (int i = 0; i < 3; ++i) {
+    t.Put(0x40025, MapName(i), Datum::Int(1));
+    t.Put(0x40060, MapName(i), Datum::Int(1));
+  }
+  t.Put(0x40027, "ENGINE_RPM_0", Datum::Int(3000)).Put(0x40027, "OIL_PRESS_0", Datum::Int(2));
+  t.Put(0x40026, "ENGINE_RPM_0", Datum::Longs({100, 16000})).Put(0x40026, "WATER_TEMP_0", Datum::Longs({5, 150}));
   t.Action("DEP_SET", Table(0), "Vt6Dep");
   t.Plugin("Vt6Dep").Opens("TAB_CNFDEP").Watches("VALSETDEP", {Table(0), Table(1), Table(2), MapName(0), MapName(1),
                                                              MapName(2)});
