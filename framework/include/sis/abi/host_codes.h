@@ -79,6 +79,13 @@ inline constexpr int32_t kRemoveStateTexts = 0x4007A;  // key variable: integer 
 inline constexpr int32_t kTuningState = 0x40028;
 inline constexpr int32_t kComment = 0x40041;  // nothing sent -> text
 inline constexpr int32_t kValueText = 0x40031;
+// Map editing: the host's map editor with given scale variables (8 bytes,
+// see map_edit.h), whether a map may be rebuilt, a scale variable's
+// breakpoint value in a rebuilt map; whether an action may modify.
+inline constexpr int32_t kEditMap = 0x40060;
+inline constexpr int32_t kMapRebuildable = 0x40025;
+inline constexpr int32_t kBreakpointValue = 0x40027;
+inline constexpr int32_t kActionMayModify = 0x30000;
 
 // What becomes of the data a plug-in sends with a code: by default it stays
 // the plug-in's whatever the host answers; a code that hands it over leaves it
