@@ -60,6 +60,7 @@ inline constexpr int32_t kCategory = 0x40048;
 inline constexpr int32_t kTransmit = 0x40050;
 // Map scales: the variables of a map's vertical (line) and horizontal
 // (column) scales, read and written, and the selector of the alternate pair.
+inline constexpr int32_t kAcceptMap = 0x40060;  // 8 bytes: the map's scales; an integer back
 inline constexpr int32_t kReadLineScale = 0x40061;
 inline constexpr int32_t kWriteLineScale = 0x40062;
 inline constexpr int32_t kReadColumnScale = 0x40063;

@@ -95,6 +95,9 @@ class TrimsetAccess {
   // bytes up to the first NUL, never past its count (trimset_lists.cpp).
   std::optional<std::string> QueryBytesText(int32_t code, const char* name, const void* bytes, int32_t count,
                                             OnFail onFail = OnFail::Message) const;
+  // Sends `bytes` as a question (kept) and takes one integer back (0x40060).
+  std::optional<int32_t> QueryBytesInt(int32_t code, const char* name, const void* bytes, int32_t count,
+                                       OnFail onFail = OnFail::Message) const;
   // Lines of a names reply (0x40070 title lines, 0x40071 help lines): the
   // NUL-separated texts within its count.
   std::optional<std::vector<std::string>> ReadLines(int32_t code, const char* name,
