@@ -49,8 +49,8 @@ bool IsVariableField(int32_t code) {
   }
 }
 
-// Codes that send a question (an integer, a value to format) and take their
-// answer back as a text: what they send stays the plug-in's. Without a stored
+// Codes that send a question (an integer, a value to format, a map's scales)
+// and take their answer back (a text, an integer): what they send stays the plug-in's. Without a stored
 // answer they are unanswered, never recorded as a write.
 bool IsQueryCode(int32_t code) {
   switch (code) {
