@@ -18,6 +18,14 @@ bool EditMapWithScales(const TrimsetAccess& trimset, const char* map, int32_t li
   return accepted.value_or(0) != 0;
 }
 
+bool HostAcceptsMap(const TrimsetAccess& trimset, const char* map) {
+  const auto line = trimset.ReadProperty(code::kReadLineScale, map);
+  if (!line) return false;
+  const auto column = trimset.ReadProperty(code::kReadColumnScale, map);
+  if (!column) return false;
+  return EditMapWithScales(trimset, map, *line, *column);
+}
+
 std::optional<int32_t> TrimsetAccess::QueryBytesInt(int32_t code, const char* name, const void* bytes, int32_t count,
                                                     OnFail onFail) const {
   HostReply reply;

@@ -49,8 +49,8 @@ bool IsVariableField(int32_t code) {
   }
 }
 
-// Codes that send a question (an integer, a value to format) and take their
-// answer back as a text: what they send stays the plug-in's. Without a stored
+// Codes that send a question (an integer, a value to format, a map's scales)
+// and take their answer back (a text, an integer): what they send stays the plug-in's. Without a stored
 // answer they are unanswered, never recorded as a write.
 bool IsQueryCode(int32_t code) {
   switch (code) {
@@ -58,6 +58,7 @@ bool IsQueryCode(int32_t code) {
     case 0x40038:  // a variable's value formatted for display
     case 0x40041:  // a channel's use text
     case 0x40031:  // a value's display text at a line and column
+    case 0x40060:  // a written map's acceptance (its scales; an integer back)
       return true;
     default:
       return false;

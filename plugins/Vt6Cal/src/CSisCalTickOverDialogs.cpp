@@ -2,6 +2,7 @@
 
 #include "CalDialogTexts.h"
 #include "resource_ids.h"
+#include "sis/framework/integer_entry.h"
 #include "sis/framework/messages.h"
 #include "sis/platform/message_box.h"
 #include "sis/platform/module.h"
@@ -15,11 +16,7 @@ constexpr int32_t kMaxPosition = 1000;
 
 // "%1" and "%2" of `text` replaced by the two numbers.
 std::wstring WithRange(std::wstring text, int32_t low, int32_t high) {
-  for (const auto& [mark, value] : {std::pair{L"%1", low}, std::pair{L"%2", high}}) {
-    const size_t at = text.find(mark);
-    if (at != std::wstring::npos) text.replace(at, 2, std::to_wstring(value));
-  }
-  return text;
+  return sis::RangePrompt(std::move(text), low, high);
 }
 
 }  // namespace

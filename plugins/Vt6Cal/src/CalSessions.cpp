@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "resource_ids.h"
+#include "sis/framework/integer_entry.h"
 
 namespace res = vt6cal::res;
 
@@ -144,21 +145,7 @@ bool TickOverSession::Tick(std::optional<uint32_t> now) {
 }
 
 std::optional<int32_t> ParseInRange(const std::wstring& text, int32_t low, int32_t high) {
-  size_t i = 0;
-  while (i < text.size() && std::iswspace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
-  if (i == text.size() || !std::iswdigit(text[i])) return std::nullopt;
-  int64_t value = 0;
-  for (; i < text.size() && std::iswdigit(text[i]); ++i) {
-    value = value * 10 + (text[i] - L'0');
-    if (value > INT32_MAX) return std::nullopt;
-  }
-  while (i < text.size() && std::iswspace(text[i])) ++i;
-  if (i != text.size()) return std::nullopt;
-  if (negative) value = -value;
-  if (value < low || value > high) return std::nullopt;
-  return static_cast<int32_t>(value);
+  return sis::ParseIntegerInRange(text, low, high);
 }
 
 }  // namespace cal

@@ -19,6 +19,12 @@ int64_t MapEditPayload(int32_t line, int32_t column);
 // accepted (a non-zero answer). A failed call shows the host's box.
 bool EditMapWithScales(const TrimsetAccess& trimset, const char* map, int32_t line, int32_t column);
 
+// The same question for a map a plug-in has just written, with the scales
+// the map has now (0x40061 line, 0x40063 column): the host may refuse it
+// (its axes do not suit the scales, the user declined). False when it
+// answered 0 or a call failed (after the host error box).
+bool HostAcceptsMap(const TrimsetAccess& trimset, const char* map);
+
 }  // namespace sis
 
 #endif
