@@ -23,8 +23,8 @@ struct Rule {
   std::vector<std::string> functions;  // FNC
   std::vector<std::string> actions;    // SUP
   std::vector<std::string> variables;  // DAT
-  std::vector<std::string> items;      // every kept name, in text order
-  std::vector<int32_t> states;         // the kept names' state words (RulesSyntax::stateWords)
+  std::vector<std::string> items{};    // every kept name, in text order
+  std::vector<int32_t> states{};       // the kept names' state words (RulesSyntax::stateWords)
 };
 
 // Optional parts of the grammar a plug-in may ask for.
