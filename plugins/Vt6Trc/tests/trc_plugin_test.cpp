@@ -279,10 +279,11 @@ TEST_F(TrcTest, ABeginOnARefusedOpeningShowsTheMajorError) {
 // --- Signed gain display ----------------------------------------------------------------
 
 TEST_F(TrcTest, SignedGainText) {
-  Build(8);
-  Open();
   // The host frees the text with the array form of delete.
-  ts->plugins.front().textExports["PISIG_2"] = sis::host::FreeStyle::DeleteArray;
+  auto built = TrcTrimset(8).Build();
+  built->plugins.front().textExports["PISIG_2"] = sis::host::FreeStyle::DeleteArray;
+  ts = &host.Attach(std::move(built));
+  ASSERT_TRUE(host.LoadAll(SIS_DEFAULT_PLUGIN_DIR, nullptr));
   const std::pair<int32_t, const char*> cases[] = {
       {0x0000, "-2.00000"}, {0x4000, "-1.00000"}, {0x8000, "+0.00000"},
       {0xA000, "+0.50000"}, {0xC000, "+1.00000"}, {0xFFFF, "+1.99993"},
