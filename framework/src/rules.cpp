@@ -124,7 +124,7 @@ std::optional<int32_t> EvaluateValue(const TrimsetAccess& host, const std::strin
 }
 
 bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vector<std::string>& keywords,
-                std::vector<Rule>& rules) {
+                std::vector<Rule>& rules, RulesSyntax syntax) {
   rules.clear();
   RulesTokenizer tokens(text);
   std::string token;
@@ -144,7 +144,7 @@ bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vec
     if (!ok) break;
     if (slot < keywords.size()) {
       if (newRuleAtCondition) {
-        rules.push_back(Rule{std::vector<int32_t>(keywords.size(), 0), {}, {}, {}});
+        rules.push_back(Rule{std::vector<int32_t>(keywords.size(), 0), {}, {}, {}, {}, {}});
         newRuleAtCondition = false;
       }
       const auto v = EvaluateValue(host, value);
@@ -152,15 +152,28 @@ bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vec
       rules.back().conditions[slot] = *v;
       if (!tokens.NextToken(n + 3, token)) break;  // a condition must be followed by more
     } else {
-      if (Accepted(host, list, value)) {
+      const bool accepted = Accepted(host, list, value);
+      if (accepted) {
         Rule& rule = rules.back();
         auto& names = list == ListKind::Function ? rule.functions
                       : list == ListKind::Action ? rule.actions
                                                  : rule.variables;
         names.push_back(value);
+        rule.items.push_back(value);
       }
       newRuleAtCondition = true;
       if (!tokens.NextToken(n + 3, token)) return true;  // the text ends after a list entry
+      // An item's state word: "[" VALUE "]" right after its name.
+      if (syntax.stateWords && token == "[") {
+        std::string word;
+        std::string close;
+        if (!tokens.NextToken(n + 4, word) || !tokens.NextToken(n + 5, close) || close != "]") break;
+        const auto state = EvaluateValue(host, word);
+        if (!state) break;
+        if (accepted) rules.back().states.push_back(*state);
+        n += 3;
+        if (!tokens.NextToken(n + 3, token)) return true;
+      }
     }
     n += 3;
   }
@@ -169,13 +182,13 @@ bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vec
 }
 
 std::optional<std::vector<Rule>> ReadRules(const TrimsetAccess& host, const char* textName,
-                                           const std::vector<std::string>& keywords) {
+                                           const std::vector<std::string>& keywords, RulesSyntax syntax) {
   const auto raw = host.ReadRawValue(textName);
   if (!raw) return std::nullopt;
   if (raw->count() < 1 || static_cast<const char*>(raw->data())[raw->count() - 1] != '\0') return std::nullopt;
   const char* text = static_cast<const char*>(raw->data());
   std::vector<Rule> rules;
-  if (!ParseRules(host, std::string_view(text, std::strlen(text)), keywords, rules)) return std::nullopt;
+  if (!ParseRules(host, std::string_view(text, std::strlen(text)), keywords, rules, syntax)) return std::nullopt;
   return rules;
 }
 

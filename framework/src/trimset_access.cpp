@@ -75,6 +75,12 @@ std::optional<std::string> TrimsetAccess::QueryText(int32_t code, const char* na
   return From(Checked(result, reply, &HostReply::IsText, onFail), TextOf);
 }
 
+std::optional<int32_t> TrimsetAccess::QueryInt(int32_t code, const char* name, int32_t sent, OnFail onFail) const {
+  HostReply reply;
+  const int32_t result = host_->Query(number_, code, name, &sent, -1, reply);
+  return From(Checked(result, reply, &HostReply::IsInt, onFail), IntOf);
+}
+
 bool TrimsetAccess::WriteProperty(int32_t code, const char* name, int32_t value, OnFail onFail) const {
   const int32_t result = host_->SendInt(number_, code, name, value);
   if (result == code::kOk) return true;

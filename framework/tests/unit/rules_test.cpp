@@ -130,6 +130,37 @@ TEST_F(Rules, GrammarAcceptsConditionsThenListEntriesAndRejectsAnythingElse) {
   }
 }
 
+TEST_F(Rules, StateWordsFollowTheirItemsWhenAsked) {
+  const struct {
+    const char* text;
+    bool stateWords;
+    const char* items;  // per rule: "[kept items / their state words]", or "rejected"
+  } cases[] = {
+      {"CN0 = 1 FNC = F_OK [0x5] DAT = VAR_A [MIN_X|2]", true, "[F_OK,VAR_A / 5,10]"},
+      {"CN0 = 1 FNC = F_NO [1] SUP = A_OK [2]", true, "[A_OK / 2]"},  // a refused name drops its word
+      {"CN0 = 1 FNC = F_OK SUP = A_OK [2]", true, "[F_OK,A_OK / 2]"},  // a missing word leaves the list short
+      {"CN0 = 1 FNC = F_OK [1] CN0 = 2 SUP = A_OK [3]", true, "[F_OK / 1][A_OK / 3]"},
+      {"CN0 = 1 FNC = F_OK [1", true, "rejected"},
+      {"CN0 = 1 FNC = F_OK [NOT_KNOWN]", true, "rejected"},
+      {"CN0 = 1 FNC = F_OK [1) ", true, "rejected"},
+      {"CN0 = 1 FNC = F_OK [1]", false, "rejected"},  // not part of the plain grammar
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<Rule> rules;
+    const bool ok = ParseRules(access, c.text, keywords, rules, RulesSyntax{.stateWords = c.stateWords});
+    std::string out = ok ? "" : "rejected";
+    for (const Rule& rule : rules) {
+      out += "[";
+      for (size_t i = 0; i < rule.items.size(); ++i) out += (i ? "," : "") + rule.items[i];
+      out += " /";
+      for (size_t i = 0; i < rule.states.size(); ++i) out += (i ? "," : " ") + std::to_string(rule.states[i]);
+      out += "]";
+    }
+    EXPECT_EQ(out, c.items);
+  }
+}
+
 TEST_F(Rules, ValueTermsAreNumbersThenConstantsThenIdentifiers) {
   host.Answer(code::kConstant, "VAR_A", Reply::Int(3));  // a constant wins over a variable
   EXPECT_EQ(EvaluateValue(access, "VAR_A|VAR_B|0x100"), std::optional<int32_t>(3 | 5 | 0x100));

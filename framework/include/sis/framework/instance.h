@@ -101,6 +101,9 @@ class Instance {
   // Close and failed run: every configuration datum emptied (plug-ins keep
   // their configuration in one struct and assign a fresh one).
   virtual void ClearConfiguration() {}
+  // After a refused run's message and finish (flags 0x1): plug-ins that keep
+  // no error state clear them.
+  virtual void RunRefused() {}
   // Save of an instance in error: the major error shown in the report window.
   virtual void ShowMajorErrorReport();
   // After a run, after a taken change, and at a transmission reset when a

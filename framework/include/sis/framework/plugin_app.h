@@ -202,10 +202,11 @@ class PluginApp : public AppBase {
 
   // A value text export (value, flag; no instance): the text of a plain
   // function, malloc'd for the host.
-  char* ValueText(int32_t value, int32_t flag, std::string (*format)(int32_t value, int32_t flag)) noexcept {
+  char* ValueText(int32_t value, int32_t flag, std::string (*format)(int32_t value, int32_t flag),
+                  TextAlloc alloc = TextAlloc::Malloc) noexcept {
     ModuleStateGuard guard(Module());
     try {
-      return AllocateText(format(value, flag), TextAlloc::Malloc);
+      return AllocateText(format(value, flag), alloc);
     } catch (...) {
       return nullptr;
     }
@@ -233,6 +234,7 @@ class PluginApp : public AppBase {
       ShowMessageIds(BoxKind::Error, inst->MachineName(), {texts_.majorError});
       inst->Trimset().ActionFinished(name);
       inst->Clear(flag::kBusy);
+      inst->RunRefused();
     } catch (...) {
     }
   }
@@ -322,5 +324,10 @@ class PluginApp : public AppBase {
 
 #define SIS_EXPORT_VALUE_TEXT(app, NAME, function) \
   SIS_EXPORT char* NAME(int32_t value, int32_t flag) { return app.ValueText(value, flag, function); }
+// The same for a host that frees the text with the array form of delete.
+#define SIS_EXPORT_VALUE_TEXT_ARRAY(app, NAME, function) \
+  SIS_EXPORT char* NAME(int32_t value, int32_t flag) { \
+    return app.ValueText(value, flag, function, sis::TextAlloc::ArrayNew); \
+  }
 
 #endif

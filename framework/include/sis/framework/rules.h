@@ -23,6 +23,16 @@ struct Rule {
   std::vector<std::string> functions;  // FNC
   std::vector<std::string> actions;    // SUP
   std::vector<std::string> variables;  // DAT
+  std::vector<std::string> items{};    // every kept name, in text order
+  std::vector<int32_t> states{};       // the kept names' state words (RulesSyntax::stateWords)
+};
+
+// Optional parts of the grammar a plug-in may ask for.
+struct RulesSyntax {
+  // A list entry may be followed by "[ VALUE ]", its item's state word
+  // (evaluated as a condition value): FNC = F_TRC [ 0x5 ]. A name the host
+  // refuses drops its state word with it.
+  bool stateWords = false;
 };
 
 // Reads tokens of a rules text; asking for an earlier token restarts.
@@ -42,10 +52,10 @@ class RulesTokenizer {
 // Reads the rules text variable `textName`; nullopt when the
 // value is not a NUL-terminated text or the text is rejected.
 std::optional<std::vector<Rule>> ReadRules(const TrimsetAccess& host, const char* textName,
-                                           const std::vector<std::string>& keywords);
+                                           const std::vector<std::string>& keywords, RulesSyntax syntax = {});
 // The same on a text already at hand.
 bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vector<std::string>& keywords,
-                std::vector<Rule>& rules);
+                std::vector<Rule>& rules, RulesSyntax syntax = {});
 // A value token: "|"-joined terms, each a number, a named constant or a
 // variable's identifier, OR-ed together.
 std::optional<int32_t> EvaluateValue(const TrimsetAccess& host, const std::string& token);

@@ -80,6 +80,9 @@ class TrimsetAccess {
   // Sends one integer and takes a text back in its place (0x40040, 0x40041).
   std::optional<std::string> QueryText(int32_t code, const char* name, int32_t sent,
                                        OnFail onFail = OnFail::Message) const;
+  // Sends one integer and takes an integer back in its place.
+  std::optional<int32_t> QueryInt(int32_t code, const char* name, int32_t sent,
+                                  OnFail onFail = OnFail::Message) const;
   std::optional<std::wstring> ReadErrorText(const char* name) const;
   // A text property asked with nothing sent (a variable's comment, 0x40041).
   std::optional<std::string> ReadTextProperty(int32_t code, const char* name, OnFail onFail = OnFail::Message) const;
