@@ -500,16 +500,17 @@ TEST(Validate, FindsEachFlawAndReplaysIt) {
     std::string found;
     bool sanitizerOnly;
   };
-  const Case cases[] = {
-      {1, "begun and never answered with 0x30003", false},
-      {2, "crash: ", false},
-      {3, "sanitizer: ", true},
-  };
 #if defined(__SANITIZE_ADDRESS__)
   const bool sanitized = true;
 #else
   const bool sanitized = false;
 #endif
+  // Under the sanitizers the null reply is reported before it crashes.
+  const Case cases[] = {
+      {1, "begun and never answered with 0x30003", false},
+      {2, sanitized ? "sanitizer: " : "crash: ", false},
+      {3, "sanitizer: ", true},
+  };
   for (const Case& c : cases) {
     if (c.sanitizerOnly && !sanitized) continue;
     SCOPED_TRACE("flaw " + std::to_string(c.flaw));
