@@ -9,44 +9,16 @@
 #include "gea_fixture.h"
 #include "sis/platform/backend.h"
 #include "sis/platform/headless_backend.h"
+#include "sis/testkit/headless_files.h"
 
 namespace geatest {
 namespace {
 
 namespace fs = std::filesystem;
 
-class GeaHeadless : public ::testing::Test, public sis::testkit::Session {
+class GeaHeadless : public ::testing::Test, public sis::testkit::Session, public sis::testkit::HeadlessFiles {
  protected:
-  GeaHeadless() : Session(sis::testkit::SessionOptions{.scriptedUi = false}) {}
-
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sis-vt6gea-headless-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    log_ = (dir_ / "ui.log").string();
-    answers_ = (dir_ / "answers.txt").string();
-    setenv("SIS_UI_LOG", log_.c_str(), 1);
-    setenv("SIS_UI_ANSWERS", answers_.c_str(), 1);
-    sis::SetBackend(nullptr);
-    sis::DefaultHeadlessBackend().ResetAnswers();
-  }
-  void TearDown() override {
-    unsetenv("SIS_UI_LOG");
-    unsetenv("SIS_UI_ANSWERS");
-    sis::DefaultHeadlessBackend().ResetAnswers();
-    fs::remove_all(dir_);
-  }
-  std::vector<std::string> LinesOf(const std::string& prefix) const {
-    std::vector<std::string> out;
-    std::ifstream in(log_);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind(prefix, 0) == 0) out.push_back(line);
-    }
-    return out;
-  }
-
-  fs::path dir_;
-  std::string log_;
-  std::string answers_;
+  GeaHeadless() : Session(sis::testkit::SessionOptions{.scriptedUi = false}), HeadlessFiles("vt6gea") {}
 };
 
 TEST_F(GeaHeadless, GearboxDialogAndRecordingFromFiles) {
