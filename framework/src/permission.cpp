@@ -6,6 +6,25 @@
 
 namespace sis::permission {
 
+std::optional<Opening> ReadOpening(const TrimsetAccess& ts, const char* table, size_t words, int32_t fullRightsLevel) {
+  constexpr int32_t kLevelQuery = 5;
+  Opening o;
+  o.fullRights = ts.QueryNumber(kLevelQuery).value_or(INT32_MAX) <= fullRightsLevel;
+  o.listSelect = ts.ReadConstant("VALUSER_LSTSEL").value_or(0);
+  o.listUser = ts.ReadConstant("VALUSER_LSTUTI").value_or(0);
+  if (o.listSelect == 0) return std::nullopt;
+  auto opening = ts.ReadLongTable(table);
+  if (!opening || opening->size() != words) return std::nullopt;
+  auto name = ts.ReadVariableName((*opening)[1]);
+  if (!name) return std::nullopt;
+  const auto value = ts.ReadValue(name->c_str());
+  if (!value) return std::nullopt;
+  o.words = std::move(*opening);
+  o.permissionName = std::move(*name);
+  o.permission = *value;
+  return o;
+}
+
 Boxes BoxesOf(int32_t value) {
   Boxes boxes{};
   if (value < 0 || value > kHighestValue) return boxes;

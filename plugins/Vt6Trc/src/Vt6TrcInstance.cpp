@@ -1,6 +1,5 @@
 #include "Vt6TrcInstance.h"
 
-#include <climits>
 
 #include "resource_ids.h"
 #include "sis/abi/host_codes.h"
@@ -11,7 +10,6 @@ namespace {
 
 namespace res = vt6trc::res;
 
-constexpr int32_t kLevelQuery = 5;
 constexpr int32_t kFullRightsLevel = 4;
 constexpr size_t kOpeningWords = 7;
 // Both rules texts open a rule with a condition entry whose value is not used.
@@ -29,40 +27,35 @@ CVt6TrcInstance::CVt6TrcInstance(const sis::InstanceContext& context)
 bool CVt6TrcInstance::ReadConfiguration() {
   ClearConfiguration();
   sis::TrimsetAccess& ts = Trimset();
-  state_.fullRights = ts.QueryNumber(kLevelQuery).value_or(INT_MAX) <= kFullRightsLevel;
-  state_.listSelect = ts.ReadConstant("VALUSER_LSTSEL").value_or(0);
-  state_.listUser = ts.ReadConstant("VALUSER_LSTUTI").value_or(0);
-  if (state_.listSelect == 0) return false;
-
-  const auto opening = ts.ReadLongTable(tableName.c_str());
-  if (!opening || opening->size() != kOpeningWords) return false;
-  const auto permission = ts.ReadVariableName((*opening)[1]);
-  if (!permission) return false;
-  const auto value = ts.ReadValue(permission->c_str());
-  if (!value) return false;
-  const auto command = ts.ReadVariableName((*opening)[4]);
+  const auto read = sis::permission::ReadOpening(ts, tableName.c_str(), kOpeningWords, kFullRightsLevel);
+  if (!read) return false;
+  state_.fullRights = read->fullRights;
+  state_.listSelect = read->listSelect;
+  state_.listUser = read->listUser;
+  const sis::LongTable& opening = read->words;
+  const auto command = ts.ReadVariableName(opening[4]);
   if (!command) return false;
   auto table = ts.ReadWordTable(command->c_str());
   if (!table) return false;
-  if (!ts.ReadVariableName((*opening)[5]) || !ts.ReadVariableName((*opening)[6])) return false;
-  if (const auto first = ts.ReadVariableName((*opening)[2])) {
+  if (!ts.ReadVariableName(opening[5]) || !ts.ReadVariableName(opening[6])) return false;
+  if (const auto first = ts.ReadVariableName(opening[2])) {
     auto rules = sis::ReadRules(ts, first->c_str(), kKeywords);
     if (!rules) return false;
     state_.availability = std::move(*rules);
   }
-  const auto second = ts.ReadVariableName((*opening)[3]);
+  const auto second = ts.ReadVariableName(opening[3]);
   if (!second) return false;
   auto items = sis::ReadRules(ts, second->c_str(), kKeywords, sis::RulesSyntax{.stateWords = true});
   if (!items) return false;
   for (const sis::Rule& rule : *items) {
     if (rule.states.size() < ItemCount(rule)) return false;
   }
-  state_.permissionName = *permission;
-  state_.permission = *value;
+  state_.permissionName = read->permissionName;
+  state_.permission = read->permission;
   state_.commandName = *command;
   state_.command = std::move(*table);
-  state_.word5 = (*opening)[5];
-  state_.word6 = (*opening)[6];
+  state_.word5 = opening[5];
+  state_.word6 = opening[6];
   state_.items = std::move(*items);
   return true;
 }

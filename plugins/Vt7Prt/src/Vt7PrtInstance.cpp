@@ -1,6 +1,5 @@
 #include "Vt7PrtInstance.h"
 
-#include <climits>
 
 #include "resource_ids.h"
 #include "sis/abi/host_codes.h"
@@ -9,7 +8,6 @@ namespace {
 
 namespace res = vt7prt::res;
 
-constexpr int32_t kLevelQuery = 5;
 constexpr int32_t kFullRightsLevel = 5;
 constexpr size_t kOpeningWords = 5;
 
@@ -23,32 +21,27 @@ CVt7PrtInstance::CVt7PrtInstance(const sis::InstanceContext& context)
 bool CVt7PrtInstance::ReadConfiguration() {
   ClearConfiguration();
   sis::TrimsetAccess& ts = Trimset();
-  state_.fullRights = ts.QueryNumber(kLevelQuery).value_or(INT_MAX) <= kFullRightsLevel;
-  state_.listSelect = ts.ReadConstant("VALUSER_LSTSEL").value_or(0);
-  state_.listUser = ts.ReadConstant("VALUSER_LSTUTI").value_or(0);
-  if (state_.listSelect == 0) return false;
-
-  const auto opening = ts.ReadLongTable(tableName.c_str());
-  if (!opening || opening->size() != kOpeningWords) return false;
-  const auto permission = ts.ReadVariableName((*opening)[1]);
-  if (!permission) return false;
-  const auto value = ts.ReadValue(permission->c_str());
-  if (!value) return false;
-  const auto sensor = ts.ReadVariableName((*opening)[3]);
+  const auto read = sis::permission::ReadOpening(ts, tableName.c_str(), kOpeningWords, kFullRightsLevel);
+  if (!read) return false;
+  state_.fullRights = read->fullRights;
+  state_.listSelect = read->listSelect;
+  state_.listUser = read->listUser;
+  const sis::LongTable& opening = read->words;
+  const auto sensor = ts.ReadVariableName(opening[3]);
   if (!sensor) return false;
   auto sensorTable = ts.ReadWordTable(sensor->c_str());
   if (!sensorTable) return false;
-  const auto command = ts.ReadVariableName((*opening)[4]);
+  const auto command = ts.ReadVariableName(opening[4]);
   if (!command) return false;
   auto commandTable = ts.ReadWordTable(command->c_str());
   if (!commandTable) return false;
-  if (const auto rulesName = ts.ReadVariableName((*opening)[2])) {
+  if (const auto rulesName = ts.ReadVariableName(opening[2])) {
     auto rules = sis::ReadRules(ts, rulesName->c_str(), sis::homogeneity::Keywords());
     if (!rules) return false;
     state_.rules = std::move(*rules);
   }
-  state_.permissionName = *permission;
-  state_.permission = *value;
+  state_.permissionName = read->permissionName;
+  state_.permission = read->permission;
   state_.sensorName = *sensor;
   state_.sensor = std::move(*sensorTable);
   state_.commandName = *command;

@@ -11,10 +11,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "sis/framework/instance.h"
 #include "sis/framework/table_exchange.h"
+#include "sis/framework/tables.h"
+#include "sis/framework/trimset_access.h"
 #include "sis/platform/dialog.h"
 
 namespace sis::permission {
@@ -31,6 +34,22 @@ using Boxes = std::array<bool, kModes>;
 Boxes BoxesOf(int32_t value);
 // The value the ticked boxes make.
 int32_t ValueOf(const Boxes& boxes);
+
+// What every permission plug-in reads first at opening: the user's rights
+// (numbered query 5 at or below `fullRightsLevel`), the two list constants,
+// its opening long table of `words` words and the permission variable its
+// word 1 names, with its value.
+struct Opening {
+  bool fullRights = false;
+  int32_t listSelect = 0;  // VALUSER_LSTSEL
+  int32_t listUser = 0;    // VALUSER_LSTUTI
+  LongTable words;
+  std::string permissionName;
+  int32_t permission = 0;
+};
+// Nothing when VALUSER_LSTSEL is 0, the table has another size, or a name or
+// value cannot be read (the host's box shown as each read says).
+std::optional<Opening> ReadOpening(const TrimsetAccess& ts, const char* table, size_t words, int32_t fullRightsLevel);
 
 // What a plug-in gives the shared dialog and exchange.
 struct Texts {
