@@ -12,6 +12,7 @@
 #include "resource_ids.h"
 #include "sis/platform/backend.h"
 #include "sis/platform/headless_backend.h"
+#include "sis/testkit/headless_files.h"
 #include "sis/testkit/session.h"
 #include "sis/testkit/trimset_builder.h"
 
@@ -28,20 +29,11 @@ std::vector<uint16_t> OutputTable(uint16_t code, uint16_t parameter) {
   return {2, 5, 7, code, 0, 0, 0, 0, 0, parameter, 0};
 }
 
-class HeadlessDialog : public ::testing::Test, public Session {
+class HeadlessDialog : public ::testing::Test, public Session, public sis::testkit::HeadlessFiles {
  protected:
-  HeadlessDialog() : Session(SessionOptions{.scriptedUi = false}) {}
+  HeadlessDialog() : Session(SessionOptions{.scriptedUi = false}), HeadlessFiles("vt6cmd") {}
 
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sis-vt6cmd-headless-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    log_ = (dir_ / "ui.log").string();
-    answers_ = (dir_ / "answers.txt").string();
-    setenv("SIS_UI_LOG", log_.c_str(), 1);
-    setenv("SIS_UI_ANSWERS", answers_.c_str(), 1);
-    sis::SetBackend(nullptr);
-    sis::DefaultHeadlessBackend().ResetAnswers();
-
     // One PWM output on a machine instance, no rules texts, no pilot maps.
     trimset.Longs("TAB_CNFCMD", {12, 13, 10, 11, 100, 0, 0, 200, 0x8000, 0x13, 0, 0x85, 0, 0, 0, 0xFFFF}, 9);
     trimset.Words("TAB_CMD_0", OutputTable(0x2000, 100), 100).Label("Output 1");
@@ -55,30 +47,9 @@ class HeadlessDialog : public ::testing::Test, public Session {
     trimset.Action("CMDSET_0", "TXT_CMD_0", "Vt6Cmd");
     trimset.Plugin("Vt6Cmd").Opens("TAB_CNFCMD");
   }
-  void TearDown() override {
-    unsetenv("SIS_UI_LOG");
-    unsetenv("SIS_UI_ANSWERS");
-    sis::DefaultHeadlessBackend().ResetAnswers();
-    fs::remove_all(dir_);
-  }
-  std::vector<std::string> Log() const {
-    std::vector<std::string> lines;
-    std::ifstream in(log_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  std::vector<std::string> LinesOf(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const auto& l : Log()) {
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    }
-    return out;
-  }
+  std::vector<std::string> Log() const { return LinesOf(""); }
 
   TrimsetBuilder trimset{8};
-  fs::path dir_;
-  std::string log_;
-  std::string answers_;
 };
 
 TEST_F(HeadlessDialog, OutputDialogIsObservedAndDrivenFromFiles) {
