@@ -9,7 +9,7 @@ namespace {
 
 struct KindName {
   InjectedFault::Kind kind;
-  const char* spec;
+  const char* word;
   const char* text;
 };
 constexpr KindName kKindNames[] = {
@@ -146,24 +146,24 @@ std::string DescribeFault(const InjectedFault& fault) {
   return NameOf(fault.kind).text;
 }
 
-std::string FaultSpec(const InjectedFault& fault) {
-  std::string spec = std::to_string(fault.at) + ":" + NameOf(fault.kind).spec;
-  if (fault.kind == InjectedFault::Kind::Result) spec += ":" + std::to_string(fault.result);
-  return spec;
+std::string FaultText(const InjectedFault& fault) {
+  std::string text = std::to_string(fault.at) + ":" + NameOf(fault.kind).word;
+  if (fault.kind == InjectedFault::Kind::Result) text += ":" + std::to_string(fault.result);
+  return text;
 }
 
-bool ParseFaultSpec(std::string_view spec, InjectedFault& fault) {
-  const size_t colon = spec.find(':');
+bool ParseFaultText(std::string_view text, InjectedFault& fault) {
+  const size_t colon = text.find(':');
   if (colon == std::string_view::npos) return false;
   long long at = 0;
-  if (!ParseInt(spec.substr(0, colon), at) || at < 1) return false;
-  std::string_view rest = spec.substr(colon + 1);
+  if (!ParseInt(text.substr(0, colon), at) || at < 1) return false;
+  std::string_view rest = text.substr(colon + 1);
   std::string_view kindText = rest.substr(0, rest.find(':'));
   InjectedFault f;
   f.at = static_cast<size_t>(at);
   bool known = false;
   for (const auto& k : kKindNames) {
-    if (kindText == k.spec) {
+    if (kindText == k.word) {
       f.kind = k.kind;
       known = true;
     }

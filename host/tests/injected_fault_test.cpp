@@ -1,4 +1,4 @@
-// Malformed replies stay inside what the host allocated, and fault specs read
+// Malformed replies stay inside what the host allocated, and fault words read
 // back as they are printed.
 #include <gtest/gtest.h>
 
@@ -55,16 +55,16 @@ TEST(InjectedFault, AnIntegerWrittenInPlaceKeepsThePluginsBlock) {
   EXPECT_EQ(io.data, &own);
 }
 
-TEST(InjectedFault, SpecsReadBackAndBadOnesAreRefused) {
+TEST(InjectedFault, CommandLineFormsReadBackAndBadOnesAreRefused) {
   for (const InjectedFault& f : {InjectedFault{3, K::Result, -1}, InjectedFault{12, K::NullData, 0},
                                  InjectedFault{1, K::WrongFirstWord, 0}, InjectedFault{7, K::MissingNul, 0}}) {
     InjectedFault back;
-    ASSERT_TRUE(ParseFaultSpec(FaultSpec(f), back)) << FaultSpec(f);
+    ASSERT_TRUE(ParseFaultText(FaultText(f), back)) << FaultText(f);
     EXPECT_EQ(back, f);
   }
   for (const char* bad : {"", "3", "0:null-data", "x:result:1", "3:result", "3:result:0", "3:null-data:2", "3:other"}) {
     InjectedFault f;
-    EXPECT_FALSE(ParseFaultSpec(bad, f)) << bad;
+    EXPECT_FALSE(ParseFaultText(bad, f)) << bad;
   }
 }
 

@@ -171,27 +171,27 @@ std::string Hex(int32_t v) {
   return tmp;
 }
 
-std::string PlanSpec(const RunPlan& plan) {
+std::string PlanText(const RunPlan& plan) {
   switch (plan.kind) {
     case RunPlan::Kind::Clean: return "clean";
-    case RunPlan::Kind::Fault: return "fault:" + FaultSpec(plan.fault);
+    case RunPlan::Kind::Fault: return "fault:" + FaultText(plan.fault);
     case RunPlan::Kind::Hostile: return "hostile:" + plan.hostile;
   }
   return "clean";
 }
 
-bool ParsePlan(const std::string& spec, RunPlan& plan) {
-  if (spec == "clean") {
+bool ParsePlan(const std::string& word, RunPlan& plan) {
+  if (word == "clean") {
     plan.kind = RunPlan::Kind::Clean;
     return true;
   }
-  if (spec.starts_with("fault:")) {
+  if (word.starts_with("fault:")) {
     plan.kind = RunPlan::Kind::Fault;
-    return ParseFaultSpec(spec.substr(6), plan.fault);
+    return ParseFaultText(word.substr(6), plan.fault);
   }
-  if (spec.starts_with("hostile:")) {
+  if (word.starts_with("hostile:")) {
     plan.kind = RunPlan::Kind::Hostile;
-    plan.hostile = spec.substr(8);
+    plan.hostile = word.substr(8);
     const auto& all = HostileRuns();
     return std::find(all.begin(), all.end(), plan.hostile) != all.end();
   }
@@ -263,7 +263,7 @@ class Validator {
     RunSetup setup{&ts_, o_.pluginDir, plugin, o_.language, o_.trace ? &std::cout : nullptr};
     ChildPool pool(setup, 1, o_.timeoutSeconds, dir_, true);
     const RunResult r = pool.RunAll({plan}).front();
-    out_ << (r.passed ? "PASS " : "FAIL ") << plugin << ' ' << PlanSpec(plan) << (r.passed ? "" : ": " + r.why) << '\n';
+    out_ << (r.passed ? "PASS " : "FAIL ") << plugin << ' ' << PlanText(plan) << (r.passed ? "" : ": " + r.why) << '\n';
     (r.passed ? passed_ : failed_) += 1;
     return r.passed ? 0 : 1;
   }
@@ -304,7 +304,7 @@ class Validator {
     out_ << "  replay: " << Quoted(o_.self) << " validate " << Quoted(plugin) << " --trimset " << Quoted(o_.trimsetPath);
     if (!o_.pluginDir.empty()) out_ << " --plugins " << Quoted(o_.pluginDir);
     if (o_.language == 1036) out_ << " --lang fr";
-    out_ << " --replay " << Quoted(PlanSpec(*firstPlan)) << " --trace\n";
+    out_ << " --replay " << Quoted(PlanText(*firstPlan)) << " --trace\n";
   }
 
   const ValidateOptions& o_;

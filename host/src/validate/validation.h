@@ -24,7 +24,7 @@ struct ValidateOptions {
   int jobs = 1;
   size_t maxRuns = 0;          // host-fault runs per plug-in; 0: every one
   double timeoutSeconds = 60;  // a run still going then is a hang
-  std::string replay;          // "clean", "fault:SPEC" or "hostile:NAME": that one run, traced when asked
+  std::string replay;          // "clean", "fault:K:KIND[:RESULT]" or "hostile:NAME": that one run, traced when asked
   bool trace = false;
   std::string self;            // this program, for the replay commands printed
 };

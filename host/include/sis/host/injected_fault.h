@@ -57,8 +57,8 @@ void Malform(InjectedFault::Kind kind, ReplyShape shape, HostBuffer& io);
 std::string DescribeFault(const InjectedFault& fault);
 // The form given on the command line: "K:result:R", "K:wrong-count",
 // "K:missing-nul", "K:wrong-first-word", "K:null-data".
-std::string FaultSpec(const InjectedFault& fault);
-bool ParseFaultSpec(std::string_view spec, InjectedFault& fault);
+std::string FaultText(const InjectedFault& fault);
+bool ParseFaultText(std::string_view text, InjectedFault& fault);
 
 }  // namespace sis::host
 
