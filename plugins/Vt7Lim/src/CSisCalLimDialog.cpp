@@ -2,6 +2,7 @@
 
 #include "resource_ids.h"
 #include "sis/framework/integer_entry.h"
+#include "sis/platform/backend.h"
 #include "sis/platform/message_box.h"
 #include "sis/platform/module.h"
 #include "sis/platform/shell.h"
@@ -17,12 +18,17 @@ constexpr int32_t kEditIds[lim::kEditCount] = {res::kRaceLimit,   res::kLaunchLi
 
 constexpr int32_t kTargetTexts[] = {res::kInjection, res::kIgnition, res::kBoth};
 
+// Pixels of a template's height in dialog units, with the dialogs' 8-point
+// font (13 pixels per 8 vertical units).
+int32_t HeightInPixels(int32_t units) { return units * 13 / 8; }
+
 }  // namespace
 
 CSisCalLimDialog::CSisCalLimDialog(lim::LimEditSession session, std::wstring title)
     : Dialog(res::kLimDialog), session_(std::move(session)), title_(std::move(title)) {}
 
 bool CSisCalLimDialog::OnInitDialog() {
+  layout_ = lim::FitToDesktop(HeightInPixels(Height()), sis::DesktopSize().height);
   SetTitle(title_);
   if (sis::Control* note = Item(res::kNote)) note->SetText(sis::LoadString(res::kNoteText));
   if (sis::Control* tabs = Item(res::kLaunchTabs)) {

@@ -6,6 +6,12 @@
 
 namespace lim {
 
+ScrollLayout FitToDesktop(int32_t fullHeight, int32_t desktopHeight) {
+  const int32_t limit = desktopHeight * 3 / 4;
+  if (fullHeight <= limit) return {false, fullHeight, fullHeight, 10, 0};
+  return {true, limit, limit, 10, fullHeight - limit};
+}
+
 LimEditSession::LimEditSession(sis::WordTable table, uint16_t supported)
     : table_(std::move(table)), supported_(supported) {
   table_.resize(kTableWords, 0);

@@ -23,6 +23,18 @@ enum Edit : size_t { kRaceEdit, kLaunchEdit, kRiseEdit, kMinimumTimeEdit, kLaunc
 // The target choices, in combo order when supported.
 enum Target : int32_t { kTargetInjection, kTargetIgnition, kTargetBoth };
 
+// The vertical layout of a dialog `fullHeight` pixels tall on a desktop
+// `desktopHeight` pixels tall: beyond three quarters of the desktop it is
+// cut to that height and scrolls.
+struct ScrollLayout {
+  bool scrolls = false;
+  int32_t height = 0;     // the window's height
+  int32_t page = 0;       // a page step: the client height
+  int32_t line = 10;      // a line step
+  int32_t maximum = 0;    // the last scroll position
+};
+ScrollLayout FitToDesktop(int32_t fullHeight, int32_t desktopHeight);
+
 class LimEditSession {
  public:
   // What the user typed, one text per edit, and the combo and check box.

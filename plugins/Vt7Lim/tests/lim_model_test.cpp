@@ -92,4 +92,22 @@ TEST(LimEditSession, StoreTakesSixteenBitValuesOnly) {
   EXPECT_EQ(s.Table()[9], 7);
 }
 
+TEST(LimEditSession, ADialogTallerThanThreeQuartersOfTheDesktopScrolls) {
+  struct Case {
+    int32_t full, desktop;
+    lim::ScrollLayout layout;
+  } cases[] = {
+      {708, 768, {true, 576, 576, 10, 132}},
+      {576, 768, {false, 576, 576, 10, 0}},
+      {708, 1024, {false, 708, 708, 10, 0}},
+  };
+  for (const Case& c : cases) {
+    const lim::ScrollLayout l = lim::FitToDesktop(c.full, c.desktop);
+    EXPECT_EQ(l.scrolls, c.layout.scrolls) << c.full << " " << c.desktop;
+    EXPECT_EQ(l.height, c.layout.height) << c.full << " " << c.desktop;
+    EXPECT_EQ(l.page, c.layout.page) << c.full << " " << c.desktop;
+    EXPECT_EQ(l.maximum, c.layout.maximum) << c.full << " " << c.desktop;
+  }
+}
+
 }  // namespace
