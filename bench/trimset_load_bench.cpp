@@ -2,10 +2,13 @@
 // index in well under a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +69,45 @@ void BM_ParseJsonOnly(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_ParseJsonOnly)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The figure kept under its goal: loading ÷ parsing the same file's JSON alone,
+// the two timed in turn within each iteration so that a load on the machine
+// weighs on both; the median of the iterations' ratios.
+void BM_LoadOverParse(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string path = MakeTrimsetFile(count);
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      nlohmann::json j = nlohmann::json::parse(text.str());
+      benchmark::DoNotOptimize(j.size());
+    }
+    const auto t1 = Clock::now();
+    {
+      sis::host::Trimset ts;
+      std::string error;
+      if (!sis::host::LoadTrimsetFile(path, ts, error)) {
+        state.SkipWithError(error.c_str());
+        break;
+      }
+      benchmark::DoNotOptimize(ts.FindId(count / 2));
+    }
+    const auto t2 = Clock::now();
+    ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
+  }
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["goal"] = 1.5;
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadOverParse)->Arg(50000)->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // Name and identifier lookups in a loaded Trimset stay constant-time.
 void BM_Lookup(benchmark::State& state) {
