@@ -1,11 +1,12 @@
 // Vt7Cnv's import of the largest maps that fit a Trimset table, from reading
 // the file to the converted table, as a ratio to a memcpy of the table's bytes
-// (goal: 3 at most). The two are timed in turn, a batch each, so that a load
-// on the machine weighs on both; the median of the batches' ratios.
+// (goal: 3 at most), and the conversion alone (the file's bytes in memory to
+// the table) over the same memcpy. They are timed in turn, a batch each, in
+// this thread's processor time; the median of the batches' ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,14 @@
 #include "CnvMapFile.h"
 
 namespace {
+
+// The CPU time of this thread: a colleague's process taking the processor
+// meanwhile does not count.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 using vt7cnv::MapKind;
 
@@ -47,13 +56,10 @@ std::string WriteMapFile(MapKind kind, size_t x, size_t y) {
 }
 
 // One import as the plug-in runs it: the chosen file read, checked and
-// converted into the table written to the host.
+// converted into the table written to the host, the instance's buffers reused.
 bool Import(MapKind kind, const std::string& path, std::vector<uint8_t>& bytes, sis::WordTable& table) {
-  if (!vt7cnv::ReadWholeFile(path, vt7cnv::kMaxMapFileBytes, bytes)) return false;
-  vt7cnv::MapFile map;
-  if (!vt7cnv::CheckMapFile(kind, bytes.data(), bytes.size(), map)) return false;
-  table = vt7cnv::ConvertMap(kind, map);
-  return true;
+  return vt7cnv::ReadWholeFile(path, vt7cnv::kMaxMapFileBytes, bytes) &&
+         vt7cnv::ImportMap(kind, bytes.data(), bytes.size(), table);
 }
 
 void BM_MapImport(benchmark::State& state) {
@@ -70,24 +76,34 @@ void BM_MapImport(benchmark::State& state) {
   const size_t tableBytes = table.size() * 2;
   std::vector<uint8_t> from(tableBytes, 1), to(tableBytes);
   constexpr int kBatch = 16;
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> ratios;
+  std::vector<double> ratios, conversions;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const auto t0 = ThreadSeconds();
     for (int i = 0; i < kBatch; ++i) {
+      benchmark::DoNotOptimize(from.data());
       std::memcpy(to.data(), from.data(), tableBytes);
+      benchmark::DoNotOptimize(to.data());
       benchmark::ClobberMemory();
     }
-    const auto t1 = Clock::now();
+    const auto t1 = ThreadSeconds();
     for (int i = 0; i < kBatch; ++i) {
       Import(kind, path, bytes, table);
       benchmark::DoNotOptimize(table.data());
     }
-    const auto t2 = Clock::now();
-    ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
+    const auto t2 = ThreadSeconds();
+    for (int i = 0; i < kBatch; ++i) {
+      vt7cnv::ImportMap(kind, bytes.data(), bytes.size(), table);
+      benchmark::DoNotOptimize(table.data());
+    }
+    const auto t3 = ThreadSeconds();
+    ratios.push_back((t2 - t1) / (t1 - t0));
+    conversions.push_back((t3 - t2) / (t1 - t0));
   }
   std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  std::nth_element(conversions.begin(), conversions.begin() + conversions.size() / 2, conversions.end());
   state.counters["ratio"] = ratios[ratios.size() / 2];
+  // The same without reading the file: its bytes in memory to the table.
+  state.counters["convert"] = conversions[conversions.size() / 2];
   state.counters["goal"] = 3;
   state.counters["words"] = static_cast<double>(table.size());
   std::remove(path.c_str());
