@@ -68,7 +68,10 @@ def callgrind_total(args, toggles, workdir):
     out = os.path.join(workdir, "callgrind.out")
     cmd = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, "--collect-atstart=no"]
     cmd += ["--toggle-collect=" + t for t in toggles]
-    subprocess.run(cmd + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    # Symbols bound when the library loads: the dynamic loader's first-call
+    # lookups are not the plug-in's work (nor the host's).
+    env = dict(os.environ, LD_BIND_NOW="1")
+    subprocess.run(cmd + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False, env=env)
     with open(out) as fh:
         for line in fh:
             if line.startswith("totals:") or line.startswith("summary:"):
