@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,6 +15,14 @@
 #include "sis/host/trimset_json.h"
 
 namespace {
+
+// The CPU time of this thread: a colleague's process taking the processor
+// meanwhile does not count.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Writes a Trimset of `count` variables: scalars, word tables, maps and texts.
 std::string MakeTrimsetFile(int count) {
@@ -76,10 +84,9 @@ BENCHMARK(BM_ParseJsonOnly)->Arg(50000)->Unit(benchmark::kMillisecond);
 void BM_LoadOverParse(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string path = MakeTrimsetFile(count);
-  using Clock = std::chrono::steady_clock;
   std::vector<double> ratios;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const auto t0 = ThreadSeconds();
     {
       std::ifstream in(path, std::ios::binary);
       std::stringstream text;
@@ -87,7 +94,7 @@ void BM_LoadOverParse(benchmark::State& state) {
       nlohmann::json j = nlohmann::json::parse(text.str());
       benchmark::DoNotOptimize(j.size());
     }
-    const auto t1 = Clock::now();
+    const auto t1 = ThreadSeconds();
     {
       sis::host::Trimset ts;
       std::string error;
@@ -97,8 +104,8 @@ void BM_LoadOverParse(benchmark::State& state) {
       }
       benchmark::DoNotOptimize(ts.FindId(count / 2));
     }
-    const auto t2 = Clock::now();
-    ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
+    const auto t2 = ThreadSeconds();
+    ratios.push_back((t2 - t1) / (t1 - t0));
   }
   if (!ratios.empty()) {
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
