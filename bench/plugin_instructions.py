@@ -4,8 +4,8 @@
 ACTIONDLL and user-interface backend left out) as a ratio to the host's
 instructions answering its ACTIONDLL calls (Host::Answer: lookups and
 replies, not the trace), both counted by callgrind (goal: 1.0 at most). Then
-the time of `trialhost check` from 10k to 200k variables and the exponent of
-its growth (goal: linear).
+the processor time of `trialhost check` from 10k to 200k variables and the
+exponent of its growth (goal: linear).
 
 Every plug-in library of the plugins folder is measured, or those named.
 usage: plugin_instructions.py BUILD_DIR [PLUGIN...] [--no-scaling]
@@ -13,12 +13,11 @@ usage: plugin_instructions.py BUILD_DIR [PLUGIN...] [--no-scaling]
 import json
 import math
 import os
-import re
+import resource
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GOAL = 1.0
@@ -117,7 +116,7 @@ def write_trimset(path, count):
 
 
 def scaling(build, sizes=(10000, 20000, 50000, 100000, 200000), rounds=5):
-    """Median times of `trialhost check`, the sizes taken in turn each round."""
+    """Median processor times of `trialhost check`, the sizes taken in turn each round."""
     trialhost = os.path.join(build, "host", "trialhost")
     times = {n: [] for n in sizes}
     with tempfile.TemporaryDirectory() as work:
@@ -127,10 +126,12 @@ def scaling(build, sizes=(10000, 20000, 50000, 100000, 200000), rounds=5):
             write_trimset(paths[n], n)
         for _ in range(rounds):
             for n in sizes:
-                start = time.perf_counter()
+                # The child's processor time: other programs on the machine do not count.
+                before = resource.getrusage(resource.RUSAGE_CHILDREN)
                 subprocess.run([trialhost, "check", paths[n], "--plugins", os.path.join(build, "plugins")],
                                stdout=subprocess.DEVNULL, check=True)
-                times[n].append(time.perf_counter() - start)
+                after = resource.getrusage(resource.RUSAGE_CHILDREN)
+                times[n].append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
     med = {n: statistics.median(t) for n, t in times.items()}
     xs = [math.log(n) for n in sizes]
     ys = [math.log(med[n]) for n in sizes]
