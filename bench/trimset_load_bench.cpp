@@ -2,16 +2,27 @@
 // index in well under a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "sis/host/trimset_json.h"
 
 namespace {
+
+// The CPU time of this thread: a colleague's process taking the processor
+// meanwhile does not count.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Writes a Trimset of `count` variables: scalars, word tables, maps and texts.
 std::string MakeTrimsetFile(int count) {
@@ -66,6 +77,44 @@ void BM_ParseJsonOnly(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_ParseJsonOnly)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The figure kept under its goal: loading ÷ parsing the same file's JSON alone,
+// the two timed in turn within each iteration so that a load on the machine
+// weighs on both; the median of the iterations' ratios.
+void BM_LoadOverParse(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string path = MakeTrimsetFile(count);
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const auto t0 = ThreadSeconds();
+    {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      nlohmann::json j = nlohmann::json::parse(text.str());
+      benchmark::DoNotOptimize(j.size());
+    }
+    const auto t1 = ThreadSeconds();
+    {
+      sis::host::Trimset ts;
+      std::string error;
+      if (!sis::host::LoadTrimsetFile(path, ts, error)) {
+        state.SkipWithError(error.c_str());
+        break;
+      }
+      benchmark::DoNotOptimize(ts.FindId(count / 2));
+    }
+    const auto t2 = ThreadSeconds();
+    ratios.push_back((t2 - t1) / (t1 - t0));
+  }
+  if (!ratios.empty()) {
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["goal"] = 1.5;
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadOverParse)->Arg(50000)->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // Name and identifier lookups in a loaded Trimset stay constant-time.
 void BM_Lookup(benchmark::State& state) {

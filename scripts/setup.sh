@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ python3 libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev libbenchmark-dev)
 # The fuzz test: clang++ with libFuzzer and the sanitizers' runtimes.
 packages+=(clang libclang-rt-dev)
+# The benchmarks' instruction counts (scripts/bench.sh).
+packages+=(valgrind)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -90,7 +90,7 @@ void Instance::BuildReport(const ReportLines& lines, int32_t parts) {
   CSisReport& report = AddReport(layout, std::move(title), labels);
   report.SetLine(-1, lines.general);
   for (size_t i = 0; i < n && i < lines.parts.size(); ++i) report.SetLine(static_cast<int32_t>(i), lines.parts[i]);
-  if (report.Create()) report.Rebuild();
+  report.CreateWhenShown();
 }
 
 void Instance::DestroyReports() {

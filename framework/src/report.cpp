@@ -46,7 +46,17 @@ void CSisReport::SetLine(int32_t index, std::wstring text) {
   } else {
     return;
   }
-  if (IsCreated()) Rebuild();
+  if (CreateIfShown()) Rebuild();
+}
+
+void CSisReport::CreateWhenShown() {
+  createWhenShown_ = true;
+  if (CreateIfShown()) Rebuild();
+}
+
+bool CSisReport::CreateIfShown() {
+  if (!IsCreated() && createWhenShown_ && HasLines()) Create();
+  return IsCreated();
 }
 
 void AddTextRows(Control& list, const std::wstring& text) {
@@ -59,6 +69,7 @@ void AddTextRows(Control& list, const std::wstring& text) {
 }
 
 void CSisReport::Rebuild() {
+  CreateIfShown();
   Control* list = Item(layout_.listId);
   if (!list) return;
   list->DeleteAllItems();
@@ -70,7 +81,10 @@ void CSisReport::Rebuild() {
 }
 
 void CSisReport::Refresh() {
-  if (!IsCreated()) return;
+  if (!IsCreated()) {
+    if (CreateIfShown()) Rebuild();
+    return;
+  }
   if (HasLines()) {
     EnableWindow(true);
     ShowWindow(true);

@@ -508,14 +508,18 @@ int32_t Host::Dispatch(int32_t instance, int32_t code, const char* name, HostBuf
   rec.instance = instance;
   rec.code = code;
   rec.name = name ? name : "";
-  rec.plugin = TopPlugin();
   if (io == nullptr) {
     trace_.Add(Indent() + "  ACTIONDLL(" + std::to_string(instance) + ", " + Hex(code) + ") without a buffer");
     return -1;
   }
   ++callCount_;
   const bool faulted = fault_.at != 0 && callCount_ == fault_.at;
-  rec.in = Datum::FromBuffer(*io);
+  // The buffers are copied and described only for whoever looks at them: the
+  // trace, the record of calls, an injected fault.
+  const bool traced = trace_.Wanted();
+  const bool detailed = traced || options_.recordCalls || faulted;
+  if (options_.recordCalls) rec.plugin = TopPlugin();
+  if (detailed) rec.in = Datum::FromBuffer(*io);
   leftInBuffer_ = false;
   if (faulted && fault_.kind == InjectedFault::Kind::Result) {
     // Failed before the host did anything: what was sent stays the plug-in's.
@@ -526,7 +530,7 @@ int32_t Host::Dispatch(int32_t instance, int32_t code, const char* name, HostBuf
     const void* sent = io->data;
     rec.result = Answer(instance, code, rec.name, *io);
     // Data left in the buffer is the plug-in's own, not a reply.
-    if (!leftInBuffer_) {
+    if (detailed && !leftInBuffer_) {
       rec.out = Datum::FromBuffer(*io);
       if (rec.result == 0) rec.shape = ClassifyReply(rec.out, sent != nullptr && io->data == sent);
     }
@@ -540,9 +544,11 @@ int32_t Host::Dispatch(int32_t instance, int32_t code, const char* name, HostBuf
     }
   }
   leftInBuffer_ = false;
-  trace_.Add(Indent() + "  ACTIONDLL(" + std::to_string(instance) + ", " + Hex(code) + " " + CodeName(code) + ", " +
-             Quote(rec.name) + ") " + Describe(rec.in) + " -> " + std::to_string(rec.result) + " " + Describe(rec.out));
-  for (const auto& note : notes_) trace_.Add(Indent() + "    " + note);
+  if (traced) {
+    trace_.Add(Indent() + "  ACTIONDLL(" + std::to_string(instance) + ", " + Hex(code) + " " + CodeName(code) + ", " +
+               Quote(rec.name) + ") " + Describe(rec.in) + " -> " + std::to_string(rec.result) + " " + Describe(rec.out));
+    for (const auto& note : notes_) trace_.Add(Indent() + "    " + note);
+  }
   notes_.clear();
   if (!options_.recordCalls) return rec.result;
   calls_.push_back(std::move(rec));

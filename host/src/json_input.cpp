@@ -70,17 +70,17 @@ class Reader {
   bool binary(json::binary_t& v) { return Value() && dom_.binary(v); }
   bool start_object(std::size_t n) { return Open(true) && dom_.start_object(n); }
   bool end_object() {
-    levels_.pop_back();
+    --depth_;
     return dom_.end_object();
   }
   bool start_array(std::size_t n) { return Open(false) && dom_.start_array(n); }
   bool end_array() {
-    levels_.pop_back();
+    --depth_;
     return dom_.end_array();
   }
   bool key(std::string& k) {
-    Level& level = levels_.back();
-    if (!level.keys.insert(k).second) return Refuse(Path(false) + ": key \"" + ExcerptKey(k) + "\" given twice");
+    Level& level = levels_[depth_ - 1];
+    if (!level.AddKey(k)) return Refuse(Path(false) + ": key \"" + ExcerptKey(k) + "\" given twice");
     level.key = k;
     return dom_.key(k);
   }
@@ -109,23 +109,48 @@ class Reader {
   }
 
  private:
+  // One open array or object. Levels are kept once closed so that the next
+  // one at that depth reuses their storage.
   struct Level {
-    bool object;
+    bool object = false;
     size_t index = 0;  // arrays: elements so far
     std::string key;   // objects: the latest key
-    std::unordered_set<std::string> keys;
+    // Keys so far: compared one by one while few, then through a hash set.
+    std::vector<std::string> keys;
+    std::unordered_set<std::string> manyKeys;
+
+    void Open(bool isObject) {
+      object = isObject;
+      index = 0;
+      key.clear();
+      keys.clear();
+      manyKeys.clear();
+    }
+    // False when the object already has `k`.
+    bool AddKey(const std::string& k) {
+      static constexpr size_t kFew = 16;
+      if (keys.size() < kFew) {
+        for (const auto& seen : keys)
+          if (seen == k) return false;
+        keys.push_back(k);
+        if (keys.size() == kFew) manyKeys.insert(keys.begin(), keys.end());
+        return true;
+      }
+      return manyKeys.insert(k).second;
+    }
   };
 
   bool Value() {
-    if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+    if (depth_ > 0 && !levels_[depth_ - 1].object) ++levels_[depth_ - 1].index;
     return true;
   }
   bool Open(bool object) {
     Value();
-    if (levels_.size() >= kMaxJsonNesting)
+    if (depth_ >= kMaxJsonNesting)
       return Refuse(Path(true) + ": nested deeper than " +
                     std::to_string(kMaxJsonNesting) + " levels");
-    levels_.push_back({object, 0, {}, {}});
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    levels_[depth_++].Open(object);
     return true;
   }
   bool Refuse(std::string why) {
@@ -136,8 +161,9 @@ class Reader {
   // `atKey`: the innermost object's latest key included.
   std::string Path(bool atKey) const {
     std::string path;
-    for (const Level& level : levels_) {
-      if (&level == &levels_.back() && level.object && !atKey) break;
+    for (size_t d = 0; d < depth_; ++d) {
+      const Level& level = levels_[d];
+      if (d + 1 == depth_ && level.object && !atKey) break;
       if (level.object) path += (path.empty() ? "" : ".") + ExcerptKey(level.key);
       else if (level.index > 0) path += "[" + std::to_string(level.index - 1) + "]";
     }
@@ -147,6 +173,7 @@ class Reader {
 
   nlohmann::detail::json_sax_dom_parser<json> dom_;
   std::vector<Level> levels_;
+  size_t depth_ = 0;  // levels open
   std::string refusal_;
   size_t offset_ = 0;
   std::string token_;

@@ -62,6 +62,7 @@ int CheckOrSave(const std::string& path, const std::string* outPath, const Commo
   options.warnings = &std::cerr;
   Host host(options);
   if (c.trace) host.GetTrace().Echo(&std::cout);
+  host.GetTrace().Keep(false);  // printed with --trace, never looked back on
   const int32_t instance = ts->instance;
   Trimset& trimset = host.Attach(std::move(ts));
   SessionReport report(host);

@@ -6,7 +6,7 @@ namespace sis::host {
 
 void Trace::Add(std::string line) {
   if (echo_ != nullptr) *echo_ << line << '\n';
-  lines_.push_back(std::move(line));
+  if (keep_) lines_.push_back(std::move(line));
 }
 
 void Trace::Forget(size_t index) {

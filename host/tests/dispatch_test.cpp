@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "sis/abi/host_codes.h"
 #include "sis/host/host.h"
@@ -307,6 +310,74 @@ TEST_F(Dispatch, TransmissionNeedsAConnectedMachine) {
   EXPECT_EQ(Ask(code::kTransmit, "VSYS_RSTMAC", out, {-1, NewInt(-1)}, 8), code::kTransferError);
   ASSERT_EQ(host.Transmissions().size(), 1u);
   EXPECT_EQ(host.Transmissions()[0].variable, "W");
+}
+
+}  // namespace
+}  // namespace sis::host
+
+namespace sis::host {
+namespace {
+
+// The trace and the record of calls only look on: the same calls get the
+// same answers whether lines are kept, printed or neither, and calls recorded
+// or not; a trace nobody keeps nor prints holds nothing, a printed one prints
+// what a kept one holds.
+TEST_F(Dispatch, AnswersDoNotDependOnWhoLooksAtTheCalls) {
+  struct Looker {
+    const char* what;
+    bool keep, echo, record;
+  };
+  const Looker lookers[] = {
+      {"kept and recorded", true, false, true},
+      {"nobody", false, false, false},
+      {"printed only", false, true, false},
+      {"recorded only", false, false, true},
+  };
+  struct Answer {
+    int32_t result;
+    Datum reply;
+    bool operator==(const Answer&) const = default;
+  };
+  auto askAll = [this] {
+    std::vector<Answer> answers;
+    Datum out;
+    for (const char* name : {"S", "W", "M", "T", "NOPE"}) {
+      const int32_t r = Ask(code::kValue, name, out);
+      answers.push_back({r, out});
+    }
+    const int32_t label = Ask(code::kLabel, "W", out);
+    answers.push_back({label, out});
+    const int32_t write = Ask(code::kWriteValue, "S", out, {-1, NewInt(7)});
+    answers.push_back({write, out});
+    return answers;
+  };
+  std::vector<Answer> expected;
+  std::string keptText;
+  for (const Looker& l : lookers) {
+    SCOPED_TRACE(l.what);
+    host.GetTrace().Clear();
+    host.GetTrace().Keep(l.keep);
+    std::ostringstream printed;
+    host.GetTrace().Echo(l.echo ? &printed : nullptr);
+    host.Options().recordCalls = l.record;
+    const size_t recordedBefore = host.Calls().size();
+    const std::vector<Answer> answers = askAll();
+    if (expected.empty()) {
+      expected = answers;
+      keptText = host.GetTrace().Text();
+      ASSERT_FALSE(keptText.empty());
+    }
+    EXPECT_EQ(answers, expected);
+    EXPECT_EQ(host.GetTrace().Size() != host.GetTrace().First(), l.keep);
+    if (l.echo) {
+      EXPECT_EQ(printed.str(), keptText);
+    }
+    EXPECT_EQ(host.Calls().size() - recordedBefore, l.record ? answers.size() : 0u);
+    if (l.record) {
+      EXPECT_EQ(host.Calls().back().in, Datum::Int(7));
+    }
+  }
+  host.GetTrace().Echo(nullptr);
 }
 
 }  // namespace

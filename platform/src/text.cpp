@@ -9,22 +9,34 @@ constexpr char32_t kCp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t c) {
+// Writes the UTF-8 bytes of `c` at `p` (room for 4); returns the end.
+char* PutUtf8(char* p, char32_t c) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    *p++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *p++ = static_cast<char>(0xC0 | (c >> 6));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *p++ = static_cast<char>(0xE0 | (c >> 12));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *p++ = static_cast<char>(0xF0 | (c >> 18));
+    *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return p;
+}
+
+// Texts are converted into a buffer sized for the longest result, written
+// through a pointer and cut to length: no growth and no per-character checks.
+template <typename Out, typename Write>
+Out Converted(size_t most, Write write) {
+  Out out;
+  out.resize(most);
+  out.resize(static_cast<size_t>(write(out.data()) - out.data()));
+  return out;
 }
 
 // One well-formed UTF-8 sequence at the start of `s`: its length (1 to 4), or
@@ -75,15 +87,15 @@ bool EncodeAnsi(char32_t c, char& out) {
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view ansi) {
-  std::string out;
-  out.reserve(ansi.size());
-  for (char ch : ansi) {
-    const auto b = static_cast<unsigned char>(ch);
-    char32_t c = b;
-    if (b >= 0x80 && b < 0xA0) c = kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : 0xFFFD;
-    AppendUtf8(out, c);
-  }
-  return out;
+  return Converted<std::string>(3 * ansi.size(), [ansi](char* p) {
+    for (char ch : ansi) {
+      const auto b = static_cast<unsigned char>(ch);
+      char32_t c = b;
+      if (b >= 0x80 && b < 0xA0) c = kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : 0xFFFD;
+      p = PutUtf8(p, c);
+    }
+    return p;
+  });
 }
 
 bool Utf8ToAnsiStrict(std::string_view utf8, std::string& out) {
@@ -102,15 +114,15 @@ bool Utf8ToAnsiStrict(std::string_view utf8, std::string& out) {
 }
 
 std::wstring AnsiToWide(std::string_view ansi) {
-  std::wstring out;
-  out.reserve(ansi.size());
-  for (char ch : ansi) {
-    auto b = static_cast<unsigned char>(ch);
-    char32_t c = b;
-    if (b >= 0x80 && b < 0xA0) c = kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : b;
-    out += static_cast<wchar_t>(c);
-  }
-  return out;
+  return Converted<std::wstring>(ansi.size(), [ansi](wchar_t* p) {
+    for (char ch : ansi) {
+      auto b = static_cast<unsigned char>(ch);
+      char32_t c = b;
+      if (b >= 0x80 && b < 0xA0) c = kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : b;
+      *p++ = static_cast<wchar_t>(c);
+    }
+    return p;
+  });
 }
 
 std::string WideToAnsi(std::wstring_view wide) {
@@ -133,43 +145,48 @@ std::string WideToAnsi(std::wstring_view wide) {
 }
 
 std::wstring Utf8ToWide(std::string_view utf8) {
-  std::wstring out;
-  out.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= utf8.size()) {  // malformed or truncated
-      out += L'\uFFFD';
-      ++i;
-      continue;
-    }
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      auto nb = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-      if ((nb & 0xC0) != 0x80) {
-        ok = false;
-        break;
+  return Converted<std::wstring>(utf8.size(), [utf8](wchar_t* p) {
+    size_t i = 0;
+    while (i < utf8.size()) {
+      auto b = static_cast<unsigned char>(utf8[i]);
+      if (b < 0x80) {
+        *p++ = static_cast<wchar_t>(b);
+        ++i;
+        continue;
       }
-      c = (c << 6) | (nb & 0x3F);
+      int extra = (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+      if (extra < 0 || i + static_cast<size_t>(extra) >= utf8.size()) {  // malformed or truncated
+        *p++ = L'\uFFFD';
+        ++i;
+        continue;
+      }
+      char32_t c = extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+      bool ok = true;
+      for (int k = 1; k <= extra; ++k) {
+        auto nb = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+        if ((nb & 0xC0) != 0x80) {
+          ok = false;
+          break;
+        }
+        c = (c << 6) | (nb & 0x3F);
+      }
+      if (!ok) {
+        *p++ = L'\uFFFD';
+        ++i;
+        continue;
+      }
+      *p++ = static_cast<wchar_t>(c);
+      i += static_cast<size_t>(extra) + 1;
     }
-    if (!ok) {
-      out += L'\uFFFD';
-      ++i;
-      continue;
-    }
-    out += static_cast<wchar_t>(c);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
+    return p;
+  });
 }
 
 std::string WideToUtf8(std::wstring_view wide) {
-  std::string out;
-  out.reserve(wide.size());
-  for (wchar_t wc : wide) AppendUtf8(out, static_cast<char32_t>(wc));
-  return out;
+  return Converted<std::string>(4 * wide.size(), [wide](char* p) {
+    for (wchar_t wc : wide) p = PutUtf8(p, static_cast<char32_t>(wc));
+    return p;
+  });
 }
 
 std::wstring UpperWide(std::wstring_view wide) {

@@ -186,9 +186,22 @@ TEST_F(Report, InstanceBuildsItWithTheTitleAndMachineAndReplacesTheOldOne) {
   EXPECT_TRUE(inst.Report(0)->IsVisible());
   EXPECT_EQ(Rows(*inst.Report(0)), (std::vector<std::string>{"", "B", ""}));
 
-  inst.BuildReport(ReportLines{}, 2);  // nothing to say: created, hidden
+  // Nothing to say: no window until a line comes, then it is built and shown.
+  inst.BuildReport(ReportLines{}, 2);
   ASSERT_TRUE(inst.Report(0));
   EXPECT_FALSE(inst.Report(1));
+  EXPECT_FALSE(inst.Report(0)->IsCreated());
+  EXPECT_FALSE(inst.Report(0)->IsVisible());
+  inst.RefreshReports();
+  EXPECT_FALSE(inst.Report(0)->IsCreated());
+  ui.events.clear();
+  inst.Report(0)->SetLine(1, L"C");
+  EXPECT_TRUE(inst.Report(0)->IsCreated());
+  EXPECT_TRUE(inst.Report(0)->IsVisible());
+  EXPECT_EQ(inst.Report(0)->Title(), L"Probe configuration errors Bench");
+  EXPECT_EQ(Rows(*inst.Report(0)), (std::vector<std::string>{"", "C", ""}));
+  EXPECT_EQ(ui.events, (std::vector<std::string>{"REPORT Probe configuration errors Bench", "ROW ", "ROW C", "ROW "}));
+  inst.Report(0)->SetLine(1, L"");  // emptied again: hidden, kept
   EXPECT_TRUE(inst.Report(0)->IsCreated());
   EXPECT_FALSE(inst.Report(0)->IsVisible());
   inst.DestroyReports();

@@ -45,14 +45,14 @@ void CVt6SenInstance::CreateReports() {
        {vt6sen::res::kInputsReportTitle, vt6sen::res::kMapsReportTitle, vt6sen::res::kAverageReportTitle}) {
     AddReport(sen::ReportWindowLayout(), sis::LoadString(title) + machine, config_.labels);
   }
-  for (size_t i = 0; i < 3; ++i) Report(i)->Create();
+  for (size_t i = 0; i < 3; ++i) Report(i)->CreateWhenShown();
 }
 
 bool CVt6SenInstance::FinalCheck() { return sen::Savable(config_.status, config_.records); }
 
 void CVt6SenInstance::ShowMajorErrorReport() {
   if (!Report(sen::kInputsReport)) {
-    AddReport(sen::ReportWindowLayout(), ReportTitle(vt6sen::res::kInputsReportTitle), config_.labels).Create();
+    AddReport(sen::ReportWindowLayout(), ReportTitle(vt6sen::res::kInputsReportTitle), config_.labels).CreateWhenShown();
   }
   Report(sen::kInputsReport)->SetLine(-1, sis::LoadString(Texts().majorError));
 }

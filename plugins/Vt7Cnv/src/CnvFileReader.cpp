@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -33,17 +34,23 @@ bool ReadWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& 
   if (file.get() < 0) return false;
   struct stat info {};
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  std::vector<uint8_t> data(limit + 1);
+  // Sized from the file, one byte more to see it end; a file longer than it
+  // said (some system files say 0) grows the buffer, up to limit + 1 bytes.
+  const size_t most = limit + 1;
+  bytes.resize(std::min(static_cast<size_t>(std::max<off_t>(info.st_size, 0)), limit) + 1);
   size_t filled = 0;
-  while (filled < data.size()) {
-    const ssize_t n = ::read(file.get(), data.data() + filled, data.size() - filled);
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() >= most) break;
+      bytes.resize(std::min(2 * bytes.size(), most));
+    }
+    const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
     filled += static_cast<size_t>(n);
   }
-  data.resize(filled);
-  bytes = std::move(data);
+  bytes.resize(filled);
   return true;
 }
 

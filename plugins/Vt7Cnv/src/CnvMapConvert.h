@@ -17,6 +17,11 @@ uint16_t ConvertValue(MapKind kind, uint16_t value);
 // The target table of a checked file.
 sis::WordTable ConvertMap(MapKind kind, const MapFile& file);
 
+// The import's own path: checks the file as CheckMapFile does and converts it
+// straight into `table` (its storage reused), the same words as ConvertMap.
+// False, and `table` untouched, for a refused file.
+bool ImportMap(MapKind kind, const uint8_t* bytes, size_t length, sis::WordTable& table);
+
 }  // namespace vt7cnv
 
 #endif

@@ -16,15 +16,13 @@ std::vector<uint16_t> Words(const uint8_t* bytes, size_t offset, size_t count) {
   return out;
 }
 
-bool StrictlyIncreasing(const std::vector<uint16_t>& axis) {
-  for (size_t i = 1; i < axis.size(); ++i) {
-    if (axis[i] <= axis[i - 1]) return false;
+// `count` little-endian words from `offset`, each greater than the one before.
+bool StrictlyIncreasing(const uint8_t* bytes, size_t offset, size_t count) {
+  for (size_t i = 1; i < count; ++i) {
+    if (Word(bytes, offset + 2 * i) <= Word(bytes, offset + 2 * (i - 1))) return false;
   }
   return true;
 }
-
-// Words of the converted map: header, both axes, values.
-size_t TableWords(size_t x, size_t y) { return 9 + x + y + x * y; }
 
 }  // namespace
 
@@ -36,33 +34,50 @@ FileLayout LayoutOf(MapKind kind) {
   }
 }
 
-bool CheckMapFile(MapKind kind, const uint8_t* bytes, size_t length, MapFile& out) {
-  const FileLayout layout = LayoutOf(kind);
-  MapFile map;
-  if (layout == FileLayout::OneAxis) {
+bool MapShapeOf(MapKind kind, const uint8_t* bytes, size_t length, MapShape& out) {
+  MapShape shape;
+  shape.layout = LayoutOf(kind);
+  if (shape.layout == FileLayout::OneAxis) {
     if (length < 7) return false;
-    const size_t x = bytes[2];
-    if (length != 3 + 4 * x) return false;
-    map.xAxis = Words(bytes, 3, x);
-    map.values = Words(bytes, 3 + 2 * x, x);
+    shape.x = bytes[2];
+    shape.y = 1;
+    if (length != 3 + 4 * shape.x) return false;
+    shape.xAt = 3;
+    shape.valuesAt = 3 + 2 * shape.x;
   } else {
-    const bool wordValues = layout == FileLayout::TwoAxisWords;
+    const bool wordValues = shape.layout == FileLayout::TwoAxisWords;
     if (length < (wordValues ? 10u : 9u)) return false;
-    const size_t x = bytes[2];
-    const size_t y = bytes[3];
+    shape.x = bytes[2];
+    shape.y = bytes[3];
+    const size_t x = shape.x, y = shape.y;
     const size_t expected = wordValues ? 4 + 2 * (x + y + x * y) : (x + 2) * (y + 2);
     // An empty axis would replace the Trimset's map by one without values.
-    if (length != expected || x == 0 || y == 0 || TableWords(x, y) > kMaxTableWords) return false;
-    map.xAxis = Words(bytes, 4, x);
-    map.yAxis = Words(bytes, 4 + 2 * x, y);
-    const size_t valuesAt = 4 + 2 * (x + y);
-    if (wordValues) {
-      map.values = Words(bytes, valuesAt, x * y);
+    if (length != expected || x == 0 || y == 0 || shape.TableWords() > kMaxTableWords) return false;
+    shape.xAt = 4;
+    shape.yAt = 4 + 2 * x;
+    shape.valuesAt = 4 + 2 * (x + y);
+    if (!StrictlyIncreasing(bytes, shape.yAt, y)) return false;
+  }
+  if (!StrictlyIncreasing(bytes, shape.xAt, shape.x)) return false;
+  out = shape;
+  return true;
+}
+
+bool CheckMapFile(MapKind kind, const uint8_t* bytes, size_t length, MapFile& out) {
+  MapShape shape;
+  if (!MapShapeOf(kind, bytes, length, shape)) return false;
+  MapFile map;
+  map.xAxis = Words(bytes, shape.xAt, shape.x);
+  if (shape.layout == FileLayout::OneAxis) {
+    map.values = Words(bytes, shape.valuesAt, shape.x);
+  } else {
+    map.yAxis = Words(bytes, shape.yAt, shape.y);
+    if (shape.layout == FileLayout::TwoAxisWords) {
+      map.values = Words(bytes, shape.valuesAt, shape.x * shape.y);
     } else {
-      map.values.assign(bytes + valuesAt, bytes + length);
+      map.values.assign(bytes + shape.valuesAt, bytes + length);
     }
   }
-  if (!StrictlyIncreasing(map.xAxis) || !StrictlyIncreasing(map.yAxis)) return false;
   out = std::move(map);
   return true;
 }

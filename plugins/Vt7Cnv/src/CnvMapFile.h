@@ -36,6 +36,21 @@ inline constexpr size_t kMaxMapFileBytes = 4 + 2 * (255 + 255 + 255 * 255);
 // Trimset table.
 inline constexpr size_t kMaxTableWords = 0xFFFF / 2;
 
+// Where a well-formed file keeps its parts, found without reading them.
+struct MapShape {
+  FileLayout layout = FileLayout::TwoAxisWords;
+  size_t x = 0;
+  size_t y = 0;  // 1 for the one-axis layout
+  size_t xAt = 0;
+  size_t yAt = 0;  // the one-axis layout has no second axis
+  size_t valuesAt = 0;
+  size_t TableWords() const { return 9 + x + y + x * y; }
+};
+
+// True and `out` set when the `length` bytes at `bytes` are a well-formed
+// file of `kind` (the conditions of CheckMapFile).
+bool MapShapeOf(MapKind kind, const uint8_t* bytes, size_t length, MapShape& out);
+
 // True and `out` filled when the `length` bytes at `bytes` are a well-formed
 // file of `kind`: exact length for its breakpoint counts, no empty axis,
 // strictly increasing axes (an axis of one breakpoint is not checked), and a

@@ -46,18 +46,14 @@ void CVt7CnvInstance::Import(const char* action, MapKind kind) {
     return;
   }
 
-  std::vector<uint8_t> bytes;
-  if (!ChooseFile(info, serial, bytes)) {
+  if (!ChooseFile(info, serial, fileBytes_)) {
     trimset.ActionFinished(act.c_str());
     return;
   }
-  fileBytes_ = std::move(bytes);
-  MapFile map;
-  if (!CheckMapFile(kind, fileBytes_.data(), fileBytes_.size(), map)) {  // a rejected file is not written
+  if (!ImportMap(kind, fileBytes_.data(), fileBytes_.size(), converted_)) {  // a rejected file is not written
     trimset.ActionFinished(act.c_str());
     return;
   }
-  converted_ = ConvertMap(kind, map);
   if (!trimset.WriteWordTable(converted_, targetTable_.c_str())) {
     trimset.ActionFinished(act.c_str());
     return;

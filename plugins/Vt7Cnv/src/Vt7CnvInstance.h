@@ -36,8 +36,9 @@ class CVt7CnvInstance : public sis::Instance {
   uint32_t serial_ = 0;     // counts import requests, to notice re-entry
   std::string actionName_;  // the running import's action
   std::string targetTable_;
-  std::vector<uint8_t> fileBytes_;  // the last file imported
-  sis::WordTable converted_;        // its converted table
+  // The last file imported and its converted table, their storage reused by the next import.
+  std::vector<uint8_t> fileBytes_;
+  sis::WordTable converted_;
 };
 
 #endif

@@ -43,6 +43,10 @@ class CSisReport : public Dialog {
   // change at every check (one per frame of a list). Rows unchanged until the
   // next SetLine or Rebuild.
   void SetParts(const std::vector<std::wstring>& labels);
+  // Creates the window when it first has a line to show instead of now: an
+  // instance whose checks find nothing keeps no window. Until then the
+  // report holds its lines only (IsCreated() is false).
+  void CreateWhenShown();
   // Shows the window when any line is set, hides it otherwise; rows unchanged.
   void Refresh();
   // Rebuilds the rows from the lines and shows or hides the window.
@@ -62,7 +66,11 @@ class CSisReport : public Dialog {
   int32_t ReportListId() const override { return layout_.listId; }
 
  private:
+  // The window of a CreateWhenShown report once it has a line; true when it exists.
+  bool CreateIfShown();
+
   ReportLayout layout_;
+  bool createWhenShown_ = false;
   std::wstring reportTitle_;
   std::wstring general_;
   std::vector<std::wstring> lines_;

@@ -24,6 +24,11 @@ class Trace {
   void Clear() { Forget(Size()); }
   // Lines are also printed here as they come (null: not printed).
   void Echo(std::ostream* out) { echo_ = out; }
+  // Whether lines are kept (by default) for searches; a session nobody looks
+  // back on turns it off and, unless echoed, makes no lines at all.
+  void Keep(bool keep) { keep_ = keep; }
+  // False when a line would be neither kept nor printed: callers skip making it.
+  bool Wanted() const { return keep_ || echo_ != nullptr; }
 
   // Searches cover the lines kept.
   // Index of the first line at or after `from` that contains `text`, or npos.
@@ -42,6 +47,7 @@ class Trace {
   std::deque<std::string> lines_;
   size_t first_ = 0;
   std::ostream* echo_ = nullptr;
+  bool keep_ = true;
 };
 
 }  // namespace sis::host
