@@ -7,7 +7,7 @@
 namespace sis {
 
 bool OpenBegin(Instance& in, const char* action, const BeginRules& rules) {
-  if (rules.needsOpen && !in.Has(flag::kOpen)) {
+  if (rules.needsOpen && !in.IsOpen()) {
     ShowMessageIds(BoxKind::Error, in.MachineName(), {in.Texts().majorError});
     in.Trimset().ActionFinished(action);
     return false;

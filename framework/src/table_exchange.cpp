@@ -35,7 +35,7 @@ void TableExchange::Begin(const char* action) {
   const std::wstring title = delegate_.Caption().value_or(LoadString(rules_.title)) + kTitleJoiner + instance_.MachineName();
   const bool validated = delegate_.RunDialog(title);
   if (mine != generation_) return;
-  if (!validated || !instance_.Has(flag::kOpen)) {
+  if (!validated || !instance_.IsOpen()) {
     exchange_.Finish();
     return;
   }

@@ -59,6 +59,7 @@ bool IsQueryCode(int32_t code) {
     case 0x40041:  // a channel's use text
     case 0x40031:  // a value's display text at a line and column
     case 0x40060:  // a written map's acceptance (its scales; an integer back)
+    case 0x32003:  // a rules text item's state asked (a reference word; an integer back)
       return true;
     default:
       return false;

@@ -181,6 +181,14 @@ std::vector<ScriptedUi::Report> ScriptedUi::Reports() const {
   return out;
 }
 
+const sis::Dialog* ScriptedUi::ShownReport(const std::string& expect) const {
+  for (const sis::Dialog* d : reportOrder_) {
+    const Report& r = reports_.at(d);
+    if (r.visible && r.title.find(expect) != std::string::npos) return d;
+  }
+  return nullptr;
+}
+
 bool ScriptedUi::FileOpen(const std::wstring& title, const std::wstring&, std::string& path) {
   const std::string utf8 = sis::WideToUtf8(title);
   const std::string what = "file dialog \"" + Escaped(utf8) + "\"";

@@ -12,9 +12,21 @@ namespace sis {
 
 Dialog::Dialog(int32_t templateId) : templateId_(templateId) {}
 
+namespace {
+// The window with the keyboard focus; none when it went.
+const Dialog* focused = nullptr;
+}  // namespace
+
 Dialog::~Dialog() {
   if (created_ && !modal_) DestroyWindow();
+  if (focused == this) focused = nullptr;
 }
+
+void Dialog::SetFocus() {
+  if (created_) focused = this;
+}
+
+bool Dialog::HasFocus() const { return focused == this; }
 
 bool Dialog::BuildFromTemplate() {
   ResourceModule* module = CurrentModule();
@@ -49,10 +61,11 @@ int Dialog::DoModal() {
   enabled_ = true;
   ended_ = false;
   result_ = kIdCancel;
-  OnInitDialog();
+  if (OnInitDialog()) SetFocus();
   if (!ended_) CurrentBackend().RunModal(*this);
   if (!ended_) EndDialog(kIdCancel);  // a backend that gave up counts as Cancel
   ClearWindow();
+  if (focused == this) focused = nullptr;
   created_ = false;
   modal_ = false;
   visible_ = false;
@@ -80,6 +93,7 @@ void Dialog::DestroyWindow() {
   }
   CurrentBackend().WindowDestroyed(*this);
   ClearWindow();
+  if (focused == this) focused = nullptr;
   created_ = false;
   visible_ = false;
 }

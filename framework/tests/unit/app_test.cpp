@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "resource_ids.h"
 #include "sis/abi/host_codes.h"
+#include "sis/framework/begin_gate.h"
 #include "sis/framework/plugin_app.h"
 
 namespace sis::testing {
@@ -55,6 +56,28 @@ class ScriptedInstance : public Instance {
 class ScriptedApp : public PluginApp<ScriptedInstance> {
  public:
   ScriptedApp()
+      : PluginApp("FWTEST", SisUnitResources(), reinterpret_cast<const void*>(&SisUnitResources),
+                  FrameTexts{res::kMajorError, res::kReportTitle}) {}
+};
+
+// A plug-in numbering open 0x1 and busy 0x2 and keeping no error state: the
+// frames and the begin check use its bits, and no shared bit leaks in.
+class OwnNumberingInstance : public ScriptedInstance {
+ public:
+  explicit OwnNumberingInstance(const InstanceContext& context) : ScriptedInstance(context) {
+    NumberFrameFlags(FrameFlags{.open = 0x1, .busy = 0x2, .configError = 0});
+  }
+  // A begin verb through the shared opening check.
+  void Edit(const char* action) {
+    if (!OpenBegin(*this, action, BeginRules{.running = flag::kTransmission})) return;
+    ++gScript.begins;
+    Clear(flag::kTransmission);
+  }
+};
+
+class OwnNumberingApp : public PluginApp<OwnNumberingInstance> {
+ public:
+  OwnNumberingApp()
       : PluginApp("FWTEST", SisUnitResources(), reinterpret_cast<const void*>(&SisUnitResources),
                   FrameTexts{res::kMajorError, res::kReportTitle}) {}
 };
@@ -232,6 +255,36 @@ TEST_F(Frame, BeginWithoutAnInstanceFinishesTheAction) {
   app->Begin(9, "EDIT", &ScriptedInstance::OnBegin);
   EXPECT_EQ(gScript.begins, 1);
   EXPECT_TRUE(Finished().empty());
+}
+
+TEST_F(Frame, APluginsOwnFlagNumberingIsUsedByEveryFrame) {
+  app.reset();
+  OwnNumberingApp own;
+  gScript.duringRead = [&own] { EXPECT_EQ(own.Find(9)->flags, 0x2u); };
+  own.Run(9, kTable);
+  OwnNumberingInstance* inst = own.Find(9);
+  ASSERT_NE(inst, nullptr);
+  EXPECT_EQ(inst->flags, 0x1u);
+  EXPECT_TRUE(inst->IsOpen());
+  own.Run(9, kTable);  // open: nothing
+  EXPECT_EQ(gScript.reads, 1);
+  own.Begin(9, "EDIT", &OwnNumberingInstance::Edit);
+  EXPECT_EQ(gScript.begins, 1);  // open by its own bit
+
+  gScript.duringRead = nullptr;
+  gScript.finalOk = false;
+  own.Close(9, kTable);
+  EXPECT_EQ(inst->flags, 0u);  // no error state to keep
+  Clear();
+  own.Begin(9, "EDIT", &OwnNumberingInstance::Edit);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{kMajor});
+
+  gScript.readOk = false;
+  own.Run(9, kTable);
+  EXPECT_EQ(inst->flags, 0u);
+  Clear();
+  own.Save(9, kTable);
+  EXPECT_TRUE(host.calls.empty());  // nothing to veto
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ std::wstring Unsigned(uint32_t v) { return std::to_wstring(v); }
 
 CSisCalDepDialog::CSisCalDepDialog(const sis::TrimsetAccess& trimset, std::vector<DepDialogChannel> channels,
                                    uint32_t categories, bool mayModify, std::wstring title,
-                                   std::function<void(size_t)> repaired)
+                                   std::function<void(size_t)> repaired, sis::CSisReport* report)
     : Dialog(res::kDepDialog), trimset_(trimset), channels_(std::move(channels)), categories_(categories),
-      mayModify_(mayModify), title_(std::move(title)), repaired_(std::move(repaired)) {
+      mayModify_(mayModify), title_(std::move(title)), repaired_(std::move(repaired)), report_(report) {
   edits_.resize(channels_.size());
   for (size_t i = 0; i < channels_.size(); ++i) Repair(i);
 }
@@ -122,6 +122,13 @@ bool CSisCalDepDialog::OnInitDialog() {
   }
   tab_ = 0;
   ShowTab();
+  return !PlaceUnderReport();
+}
+
+bool CSisCalDepDialog::PlaceUnderReport() {
+  if (report_ == nullptr || !report_->IsCreated() || !report_->HasLines()) return false;
+  MoveTo(report_->Left(), report_->Top() + report_->Height());
+  report_->SetFocus();
   return true;
 }
 

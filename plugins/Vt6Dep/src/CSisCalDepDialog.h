@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sis/framework/report.h"
 #include "sis/framework/tables.h"
 #include "sis/framework/trimset_access.h"
 #include "sis/framework/variable_picker.h"
@@ -28,9 +29,11 @@ struct DepDialogChannel {
 class CSisCalDepDialog : public sis::Dialog {
  public:
   // `repaired(i)` is told of each channel repaired at building when the
-  // dialog may modify.
+  // dialog may modify. `report`, the configuration report window (or null):
+  // when it holds lines the dialog opens just below it and leaves it the focus.
   CSisCalDepDialog(const sis::TrimsetAccess& trimset, std::vector<DepDialogChannel> channels, uint32_t categories,
-                   bool mayModify, std::wstring title, std::function<void(size_t)> repaired);
+                   bool mayModify, std::wstring title, std::function<void(size_t)> repaired,
+                   sis::CSisReport* report = nullptr);
 
   // After OK: the working tables, the mask of changed tables and of unchanged maps.
   const sis::WordTable& Table(size_t i) const { return edits_[i].table; }
@@ -55,6 +58,8 @@ class CSisCalDepDialog : public sis::Dialog {
   };
 
   void Repair(size_t i);
+  // Below a report window that has lines, which keeps the focus: false then.
+  bool PlaceUnderReport();
   int32_t Resolve(uint16_t low, int32_t id) const;
   std::string NameOf(int32_t id) const;
   std::optional<int32_t> ReadMapClass(size_t i) const;
@@ -78,6 +83,7 @@ class CSisCalDepDialog : public sis::Dialog {
   bool mayModify_;
   std::wstring title_;
   std::function<void(size_t)> repaired_;
+  sis::CSisReport* report_;
   sis::VariablePicker picker_;
   size_t tab_ = 0;
   bool mapEditing_ = false;

@@ -147,6 +147,11 @@ void CVt6DepInstance::Refuse(int32_t text) const {
 
 void CVt6DepInstance::OnBegin(const char* action) {
   if (!sis::OpenBegin(*this, action, kBeginRules)) return;
+  const uint32_t mine = ++generation_;
+  // Taking over: the earlier action's dialog, still shown, ends as cancelled
+  // (its maps restored); its begin sees a newer generation after its modal
+  // loop and neither writes nor answers for this one.
+  if (dialog_) dialog_->OnCancel();
   action_ = action;
   dialogActive_ = true;
   tablesDone_ = mapsDone_ = 0;
@@ -161,11 +166,11 @@ void CVt6DepInstance::OnBegin(const char* action) {
   if (!may) return FinishAction();
   const bool mayModify = *may != 0;
   if (!mayModify && !FinalCheck()) return Refuse(vt6dep::res::kErroneousConsult);
-  if (!EditAndWrite(mayModify)) return;
+  if (!EditAndWrite(mayModify, mine)) return;
   Transmit();
 }
 
-bool CVt6DepInstance::EditAndWrite(bool mayModify) {
+bool CVt6DepInstance::EditAndWrite(bool mayModify, uint32_t generation) {
   std::vector<DepDialogChannel> shown;
   for (const Channel& c : channels_) shown.push_back({c.configName, c.mapName, c.table});
   const std::wstring title = sis::LoadString(vt6dep::res::kDialogTitle) + sis::kTitleJoiner + MachineName();
@@ -176,9 +181,10 @@ bool CVt6DepInstance::EditAndWrite(bool mayModify) {
       report->SetLine(static_cast<int32_t>(i), line);
       report->Refresh();
     }
-  });
+  }, Report(0));
   dialog_ = &dialog;
   const int result = RunModal(dialog);
+  if (generation != generation_) return false;  // a later begin took the exchange over
   dialog_ = nullptr;
   if (result != sis::kIdOk || !mayModify || !ExchangeRunning()) {
     if (ExchangeRunning()) FinishAction();

@@ -55,8 +55,9 @@ class CVt6DepInstance : public sis::Instance {
   // The box of `text` after the machine name, then the action finished.
   void Refuse(int32_t text) const;
   // Shows the dialog; false when cancelled, consulted only or a write failed
-  // (the action is finished then).
-  bool EditAndWrite(bool mayModify);
+  // (the action is finished then), or when a later begin of `generation + 1`
+  // took the exchange over while it was shown (nothing done then).
+  bool EditAndWrite(bool mayModify, uint32_t generation);
   void Transmit();
   uint32_t AllChannels() const;
 
@@ -67,6 +68,7 @@ class CVt6DepInstance : public sis::Instance {
   CSisCalDepDialog* dialog_ = nullptr;
   uint32_t listCategories_ = 0;  // VALUSER_LSTMES
   bool dialogActive_ = false;
+  uint32_t generation_ = 0;  // counts the begins, so that a taken-over one stops
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dep_fixture.h"
+#include "sis/abi/host_codes.h"
 #include "sis/framework/map_edit.h"
 
 namespace deptest {
@@ -175,6 +176,81 @@ TEST_F(DepTest, ExchangeTransmitsTablesThenMapsAndReportsAnError) {
   EXPECT_TRUE(Finished("DEP_SET"));
   EXPECT_EQ(BoxCount(), 2u);
   EXPECT_TRUE(ReportRows().empty());  // checked again at the reset
+}
+
+TEST_F(DepTest, TheDialogOpensBelowAReportWithLinesWhichKeepsTheFocus) {
+  Build();
+  Var(Table(0)).words = sis::host::WordTable(Fields(0xC000, kRpm, 0));  // repaired at building
+  Open();
+  Dialog("Overshoot recording", [this](DialogDriver& d) {
+    const sis::Dialog* report = ui.ShownReport("Overshoot recordings configuration errors");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(d.Raw().Left(), report->Left());
+    EXPECT_EQ(d.Raw().Top(), report->Top() + report->Height());
+    EXPECT_TRUE(report->HasFocus());
+    EXPECT_FALSE(d.Raw().HasFocus());
+    d.Cancel();
+  });
+  ASSERT_TRUE(Begin("DEP_SET"));
+  Pump();
+}
+
+TEST_F(DepTest, WithoutReportLinesTheDialogKeepsItsPlaceAndTakesTheFocus) {
+  Build();
+  Open();
+  Dialog("Overshoot recording", [](DialogDriver& d) {
+    EXPECT_EQ(d.Raw().Top(), 0);
+    EXPECT_TRUE(d.Raw().HasFocus());
+    d.Cancel();
+  });
+  ASSERT_TRUE(Begin("DEP_SET"));
+  Pump();
+}
+
+TEST_F(DepTest, AResetWhileTheDialogIsShownCancelsItAndRestoresTheMapsAtOnce) {
+  Build();
+  Open();
+  const std::vector<uint16_t> map = Var(MapName(0)).words;
+  Dialog("Overshoot recording", [&](DialogDriver& d) {
+    d.Select(res::kSecondCombo, 3).Click(res::kEditMap);
+    ASSERT_NE(Var(MapName(0)).words, map);  // rebuilt for the new second condition
+    ASSERT_TRUE(Call("RSTSETDEP", "DEP_SET"));
+    // Inside the reset: the dialog ended as cancelled, the map written back.
+    EXPECT_TRUE(d.Ended());
+    EXPECT_EQ(Var(MapName(0)).words, map);
+  });
+  ASSERT_TRUE(Begin("DEP_SET"));
+  Pump();
+  EXPECT_EQ(CountCalls(sis::code::kWriteValue, Table(0)), 0u);
+  EXPECT_TRUE(Sent().empty());
+  // The host closed the action with its reset: nothing more is answered.
+  EXPECT_EQ(CountCalls(sis::code::kActionFinished, "DEP_SET"), 0u);
+}
+
+TEST_F(DepTest, ABeginWhileTheDialogIsShownTakesTheExchangeOver) {
+  Build();
+  Open();
+  const std::vector<uint16_t> map = Var(MapName(0)).words;
+  bool firstEnded = false;
+  Dialog("Overshoot recording", [&](DialogDriver& first) {
+    first.Select(res::kSecondCombo, 3).Click(res::kEditMap);
+    Box("An other action is running on this machine");
+    Dialog("Overshoot recording", [&](DialogDriver& second) {
+      // The first dialog ended as cancelled before this one was built.
+      EXPECT_EQ(Var(MapName(0)).words, map);
+      second.Click(res::kResetRecording).Ok();
+    });
+    ASSERT_TRUE(Begin("DEP_SET"));
+    firstEnded = first.Ended();
+  });
+  ASSERT_TRUE(Begin("DEP_SET"));
+  Pump();
+  EXPECT_TRUE(firstEnded);
+  EXPECT_EQ(Var(MapName(0)).words, map);
+  EXPECT_EQ(CountCalls(sis::code::kWriteValue, Table(0)), 1u);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"TAB_DEP_0:-1", "TAB_DEP_2:-1"}));
+  // Answered once, by the second begin's exchange; the first one's end said nothing.
+  EXPECT_EQ(CountCalls(sis::code::kActionFinished, "DEP_SET"), 1u);
 }
 
 TEST(DepMapEdit, PayloadIsSignedSixtyFourBits) {

@@ -23,9 +23,13 @@ TEST(DepDescriptor, Rules) {
     std::vector<int32_t> words;
     std::optional<size_t> channels;
   };
-  std::vector<int32_t> tooMany{0};
-  for (size_t i = 0; i < kMaxChannels + 1; ++i) tooMany.insert(tooMany.end(), {1, 2, 0});
-  tooMany[0] = static_cast<int32_t>(tooMany.size() * 4);
+  // The finished masks hold one bit per channel: 32 channels fill them, one more is refused.
+  auto channels = [](size_t n) {
+    std::vector<int32_t> w{0};
+    for (size_t i = 0; i < n; ++i) w.insert(w.end(), {1, 2, 0});
+    w[0] = static_cast<int32_t>(w.size() * 4);
+    return w;
+  };
   const Case cases[] = {
       {"one word: no channel", {4}, std::nullopt},
       {"seven words: two channels", Descriptor({1, 2, 3, 4, 5, 0}), 2},
@@ -34,7 +38,8 @@ TEST(DepDescriptor, Rules) {
       {"piloting modes 3 accepted", Descriptor({1, 2, 3}), 1},
       {"piloting modes 4 refused", Descriptor({1, 2, 4}), std::nullopt},
       {"high half of the modes word ignored", Descriptor({1, 2, 0x70003}), 1},
-      {"more channels than the masks hold", tooMany, std::nullopt},
+      {"as many channels as the masks hold", channels(kMaxChannels), kMaxChannels},
+      {"more channels than the masks hold", channels(kMaxChannels + 1), std::nullopt},
   };
   for (const Case& c : cases) {
     const auto refs = ParseDescriptor(c.words);

@@ -96,11 +96,14 @@ void CVt6TrcInstance::ApplyAvailability() {
   for (sis::Rule& rule : state_.items) {
     for (size_t i = 0; i < rule.items.size(); ++i) {
       const char* item = rule.items[i].c_str();
+      // A reference the host could not be asked about (its error shown) is
+      // not set: the next call goes on.
+      bool queried = false;
       for (const trc::ItemCall& call : trc::ItemCalls(rule.states[i], commandWord1, enabled)) {
         const int32_t data = call.reference == trc::Reference::Word5 ? state_.word5 : state_.word6;
         if (call.code == trc::kQueryItem) {
-          ts.QueryInt(call.code, item, data);
-        } else {
+          queried = ts.QueryInt(call.code, item, data).has_value();
+        } else if (queried) {
           ts.WriteProperty(call.code, item, data);
         }
       }

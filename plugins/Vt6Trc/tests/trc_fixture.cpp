@@ -24,6 +24,8 @@ TrimsetBuilder TrcTrimset(int32_t instance) {
   t.Value("TRC_REF_B", 0, kWord6Id);
   t.Value("TRC_GAIN", 0x8000).Put(0x40012, sis::host::Datum::Int(1));
   t.Function("F_TRC");
+  // The host's answers to the items' state queries.
+  t.Put(0x32003, "F_TRC", sis::host::Datum::Int(0)).Put(0x32003, "TRC_GAIN", sis::host::Datum::Int(1));
   t.Action("A_TRC", "TRC_GAIN", "Vt6Trc");
   t.Action("TRC_SET", "TRC_PERMIT", "Vt6Trc");
   t.Plugin("Vt6Trc").Handshake("VT6TRC100").Opens("TAB_CNFTRC")

@@ -124,6 +124,38 @@ TEST_F(TrcTest, SecondRulesTextItemsFollowTheirStateWordsOnce) {
   EXPECT_EQ(ItemCalls(), expected);
 }
 
+// The example of docs/traction-rules.md, with the calls it lists.
+TEST_F(TrcTest, TheDocumentedSecondRulesTextMakesTheDocumentedCalls) {
+  Build(8);
+  Var("TXT_TRC_2").text = "CN0 = 1 FNC = F_TRC_SLIP [0x1] FNC = F_TRC_GAIN [0x2]\n"
+                          "CN0 = 2 DAT = TRC_GAIN_0 [0x4] SUP = TRC_SLIP_TEST [0x0]";
+  trimset.Function("F_TRC_SLIP").Function("F_TRC_GAIN").Action("TRC_SLIP_TEST", "TRC_GAIN", "Vt6Trc");
+  trimset.Value("TRC_GAIN_0", 0).Put(0x40012, sis::host::Datum::Int(1));
+  for (const char* item : {"F_TRC_SLIP", "F_TRC_GAIN", "TRC_GAIN_0"}) trimset.Put(0x32003, item, sis::host::Datum::Int(0));
+  Open();
+  EXPECT_EQ(ItemCalls(), (std::vector<ItemCall>{
+                             {0x32003, "F_TRC_SLIP", kWord5Id}, {0x32005, "F_TRC_SLIP", kWord5Id},
+                             {0x32003, "F_TRC_GAIN", kWord6Id}, {0x32004, "F_TRC_GAIN", kWord6Id},
+                             {0x32003, "TRC_GAIN_0", kWord5Id}, {0x32005, "TRC_GAIN_0", kWord5Id},
+                             {0x32003, "TRC_GAIN_0", kWord6Id}, {0x32004, "TRC_GAIN_0", kWord6Id},
+                         }));
+}
+
+TEST_F(TrcTest, AnItemTheHostCannotBeAskedAboutIsNotSet) {
+  Build(8);
+  trimset.Put(0x32003, "F_TRC", sis::host::Datum::Text("?"));  // not an integer: the query fails
+  Open();
+  // The host's error for F_TRC; TRC_GAIN is still asked and set.
+  EXPECT_EQ(ItemCalls(), (std::vector<ItemCall>{
+                             {0x32003, "F_TRC", kWord5Id},
+                             {0x32003, "TRC_GAIN", kWord5Id}, {0x32005, "TRC_GAIN", kWord5Id},
+                             {0x32003, "TRC_GAIN", kWord6Id}, {0x32004, "TRC_GAIN", kWord6Id},
+                         }));
+  EXPECT_EQ(BoxCount(), 1u);
+  EXPECT_EQ(LastBox(), "BENCH\nAction canceled\nDravix internal error");
+  EXPECT_TRUE(Save());
+}
+
 TEST_F(TrcTest, AnInvalidCommandTableDetachesTheItems) {
   Build(8);
   Var("TAB_CMDTRC").words[1] = 0x7;

@@ -16,7 +16,11 @@ constexpr size_t kOpeningWords = 5;
 CVt7PrtInstance::CVt7PrtInstance(const sis::InstanceContext& context)
     : Instance(context),
       editing_(*this, sis::permission::Texts{res::kPermissionDialog, res::kSettingTitle, res::kHelp},
-               state_.permissionName, state_.permission, [this] { return BeginChecks(); }, [] {}) {}
+               state_.permissionName, state_.permission, [this] { return BeginChecks(); }, [] {}) {
+  // This plug-in's own numbering: open 0x1, busy 0x2, and no error state
+  // (it has no save check), so a refused opening leaves the flags at 0.
+  NumberFrameFlags(sis::FrameFlags{.open = 0x1, .busy = 0x2, .configError = 0});
+}
 
 bool CVt7PrtInstance::ReadConfiguration() {
   ClearConfiguration();
@@ -58,12 +62,12 @@ void CVt7PrtInstance::ApplyAvailability() {
 }
 
 void CVt7PrtInstance::OnPermissionChange(const char* name) {
-  if (!Has(sis::flag::kOpen) || name == nullptr || state_.permissionName != name) return;
+  if (!IsOpen() || name == nullptr || state_.permissionName != name) return;
   if (const auto value = Trimset().ReadValue(name)) state_.permission = *value;
 }
 
 bool CVt7PrtInstance::Reread(const char* name, const std::string& watched, sis::WordTable& table) {
-  if (!Has(sis::flag::kOpen) || name == nullptr || watched != name) return false;
+  if (!IsOpen() || name == nullptr || watched != name) return false;
   if (Trimset().ValuePresent(name).value_or(0) == 0) return false;
   auto words = Trimset().ReadWordTable(name);
   if (!words) return false;

@@ -32,8 +32,6 @@ class CVt7PrtInstance : public sis::Instance {
   bool ReadConfiguration() override;
   void Opened() override { ApplyAvailability(); }
   void ClearConfiguration() override { state_ = PrtState{}; }
-  // A refused opening leaves no error state: this plug-in has no save check.
-  void RunRefused() override { flags = 0; }
 
   // VALSETPRT, SENSETPRT, CMDSETPRT.
   void OnPermissionChange(const char* name);

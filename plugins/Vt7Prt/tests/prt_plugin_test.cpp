@@ -190,6 +190,25 @@ TEST_F(PrtTest, ResetEndsAShownDialogAsCancelled) {
   EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(PrtTest, ASecondBeginWhileTheDialogIsShownRestartsTheExchange) {
+  Build(8);
+  Open();
+  bool firstEnded = false;
+  Dialog(kCaption, [&](DialogDriver& first) {
+    first.Check(1103, true);
+    Box("An other action is running on this machine");
+    Dialog(kCaption, [](DialogDriver& second) { second.Check(1101, true).Ok(); });
+    ASSERT_TRUE(Begin("PRT_SET"));
+    firstEnded = first.Ended();
+  });
+  ASSERT_TRUE(Begin("PRT_SET"));
+  Pump();
+  EXPECT_TRUE(firstEnded);
+  EXPECT_EQ(Var("PRT_PERMIT").value, 3);
+  EXPECT_EQ(CountCalls(sis::code::kWriteValue, "PRT_PERMIT"), 1u);
+  EXPECT_EQ(CountCalls(sis::code::kActionFinished, "PRT_SET"), 1u);
+}
+
 TEST_F(PrtTest, CloseEndsTheOpening) {
   Build(8);
   Open();
@@ -203,6 +222,28 @@ class PrtFrenchTest : public ::testing::Test, public PrtSession {
  public:
   PrtFrenchTest() : PrtSession(sis::testkit::SessionOptions{.language = 1036}) {}
 };
+
+// The exchange's texts are the plug-in's own (it has no report window).
+TEST_F(PrtTest, AFinalTransmissionErrorEndsTheActionWithItsBox) {
+  Build(8);
+  Open();
+  host.FailTransmission(instance, "PRT_PERMIT", "Timeout");
+  Dialog(kCaption, [](DialogDriver& d) { d.Check(1101, true).Ok(); });
+  ASSERT_TRUE(Begin("PRT_SET"));
+  Pump();
+  EXPECT_EQ(LastBox(), "BENCH\nFinal transmission error\nTimeout\nAction aborted");
+  EXPECT_TRUE(Finished("PRT_SET"));
+}
+
+TEST_F(PrtFrenchTest, AFinalTransmissionErrorSpeaksFrench) {
+  Build(8);
+  Open();
+  host.FailTransmission(instance, "PRT_PERMIT", "Timeout");
+  Dialog("Configuration de la gestion des protections moteur BENCH", [](DialogDriver& d) { d.Check(1101, true).Ok(); });
+  ASSERT_TRUE(Begin("PRT_SET"));
+  Pump();
+  EXPECT_EQ(LastBox(), "BENCH\nErreur de transmission finale\nTimeout\nAction abandonnée");
+}
 
 TEST_F(PrtFrenchTest, TheDialogSpeaksFrench) {
   Build(8);

@@ -7,6 +7,7 @@
 
 #include "MisCoilMap.h"
 #include "mis_fixture.h"
+#include "sis/abi/host_codes.h"
 #include "sis/framework/map_edit.h"
 
 namespace {
@@ -150,6 +151,46 @@ TEST_F(MisTest, CutoffBeginDuringTheCoilDialogTakesItsPlace) {
   // The replaced coil action neither wrote nor ended anything.
   EXPECT_EQ(Words(kMap), kDecreasingMap);
   EXPECT_FALSE(Finished(kCoilAction));
+}
+
+TEST_F(MisTest, CoilBeginDuringTheCutoffDialogTakesItsPlace) {
+  Load(MisTrimset(8));
+  Dialog("Deceleration cutoff setting", [this](DialogDriver& cut) {
+    cut.Select(res::kCutChoice, 3);
+    Box("An other action is running on this machine");
+    Dialog("Ignition coil loading", [](DialogDriver& coil) { coil.Type(res::kTime8, "3100").Ok(); });
+    ASSERT_TRUE(Begin(kCoilAction));
+    EXPECT_TRUE(cut.Ended());
+  });
+  ASSERT_TRUE(Begin(kCutAction));
+  Pump();
+  EXPECT_EQ(Words(kMap), mis::ComputeCoilMap(kEdited, 120000000));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"CBO_MAP_0:-1", "TAB_MAP_0:-1"}));
+  EXPECT_EQ(Var(kCutoff).value, 1);
+  EXPECT_EQ(CountCalls(sis::code::kActionFinished, kCutAction), 0u);
+}
+
+// The earlier coil begin's OK handling, still on the stack, must not write
+// for the action that replaced it: one write of each table, one answer.
+TEST_F(MisTest, ASecondCoilBeginDuringTheCoilDialogRestartsIt) {
+  Load(MisTrimset(8));
+  Dialog("Ignition coil loading", [this](DialogDriver& first) {
+    first.Type(res::kTime8, "3300");
+    Box("An other action is running on this machine");
+    Dialog("Ignition coil loading", [](DialogDriver& second) {
+      EXPECT_EQ(second.Text(res::kTime8), "3000");  // built again from the Trimset
+      second.Type(res::kTime8, "3100").Ok();
+    });
+    ASSERT_TRUE(Begin(kCoilAction));
+    EXPECT_TRUE(first.Ended());
+  });
+  ASSERT_TRUE(Begin(kCoilAction));
+  Pump();
+  EXPECT_EQ(Words(kMap), mis::ComputeCoilMap(kEdited, 120000000));
+  EXPECT_EQ(CountCalls(sis::code::kWriteValue, kMap), 1u);
+  EXPECT_EQ(CountCalls(sis::code::kWriteValue, kTimes), 1u);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"CBO_MAP_0:-1", "TAB_MAP_0:-1"}));
+  EXPECT_EQ(CountCalls(sis::code::kActionFinished, kCoilAction), 1u);
 }
 
 TEST_F(MisTest, ResetEndsTheDialogAndFreesTheInstance) {

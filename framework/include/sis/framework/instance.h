@@ -37,6 +37,15 @@ inline constexpr uint32_t kResetWanted = 0x20;     // machine reset wanted at th
 inline constexpr uint32_t kFirstPluginFlag = 0x100;
 }  // namespace flag
 
+// The bits the run, close, save and change frames and the begin checks use
+// for open, busy and configuration error: the shared numbering unless a
+// plug-in's own differs (0 for a state it does not keep).
+struct FrameFlags {
+  uint32_t open = flag::kOpen;
+  uint32_t busy = flag::kBusy;
+  uint32_t configError = flag::kConfigError;
+};
+
 enum class ChangeKind { Value, Map, Table };
 
 // Texts of the plug-in's own string table that the frames show; the
@@ -114,6 +123,8 @@ class Instance {
   virtual void TakeChange(const char* name, ChangeKind kind);
 
   // --- State ------------------------------------------------------------------
+  const FrameFlags& Frame() const { return frame_; }
+  bool IsOpen() const { return Has(frame_.open); }
   bool Has(uint32_t bits) const { return (flags & bits) != 0; }
   void Set(uint32_t bits) { flags |= bits; }
   void Clear(uint32_t bits) { flags &= ~bits; }
@@ -148,7 +159,12 @@ class Instance {
   std::vector<std::string> partNames;  // the tables the standard report labels
   ReportLines checkLines;              // lines of the last check, for Opened
 
+ protected:
+  // A plug-in that numbers its frame flags its own way says so when constructed.
+  void NumberFrameFlags(FrameFlags frame) { frame_ = frame; }
+
  private:
+  FrameFlags frame_;
   TrimsetAccess trimset_;
   FrameTexts texts_;
   std::array<Dialog*, kMaxModalDialogs> modalDialogs_{};  // not owned

@@ -219,21 +219,23 @@ class PluginApp : public AppBase {
     try {
       const char* name = rawName ? rawName : "";
       Inst* inst = FindOrCreate(number, name);
-      if (!inst || inst->Has(flag::kOpen | flag::kBusy)) return;
-      inst->flags = flag::kBusy;
+      if (!inst) return;
+      const FrameFlags& f = inst->Frame();
+      if (inst->Has(f.open | f.busy)) return;
+      inst->flags = f.busy;
       inst->tableName = name;
       inst->DestroyReports();
       inst->checkLines = ReportLines{};
       if (inst->ReadConfiguration()) {
-        inst->flags = flag::kOpen;
+        inst->flags = f.open;
         inst->Opened();
         return;
       }
       inst->ClearConfiguration();
-      inst->flags = flag::kConfigError | flag::kBusy;
+      inst->flags = f.configError | f.busy;
       ShowMessageIds(BoxKind::Error, inst->MachineName(), {texts_.majorError});
       inst->Trimset().ActionFinished(name);
-      inst->Clear(flag::kBusy);
+      inst->Clear(f.busy);
       inst->RunRefused();
     } catch (...) {
     }
@@ -244,13 +246,14 @@ class PluginApp : public AppBase {
     ModuleStateGuard guard(Module());
     try {
       Inst* inst = Find(number);
-      if (!inst || !rawName || inst->tableName != rawName || !inst->Has(flag::kOpen)) return;
-      inst->Clear(flag::kOpen);
-      inst->Set(flag::kBusy);
-      if (!inst->Has(flag::kConfigError) && !inst->FinalCheck()) inst->Set(flag::kConfigError);
+      if (!inst || !rawName || inst->tableName != rawName || !inst->IsOpen()) return;
+      const FrameFlags& f = inst->Frame();
+      inst->Clear(f.open);
+      inst->Set(f.busy);
+      if (!inst->Has(f.configError) && !inst->FinalCheck()) inst->Set(f.configError);
       inst->DestroyReports();
       inst->ClearConfiguration();
-      inst->Clear(flag::kBusy);
+      inst->Clear(f.busy);
     } catch (...) {
     }
   }
@@ -262,11 +265,11 @@ class PluginApp : public AppBase {
     try {
       Inst* inst = Find(number);
       if (!inst || !rawName || inst->tableName != rawName) return;
-      if (inst->Has(flag::kOpen)) {
+      if (inst->IsOpen()) {
         const bool ok = inst->FinalCheck();
         inst->RefreshReports();
         if (!ok) inst->Trimset().VetoSave();
-      } else if (inst->Has(flag::kConfigError)) {
+      } else if (inst->Has(inst->Frame().configError)) {
         inst->ShowMajorErrorReport();
         inst->Trimset().VetoSave();
       }
@@ -279,7 +282,7 @@ class PluginApp : public AppBase {
     ModuleStateGuard guard(Module());
     try {
       Inst* inst = Find(number);
-      if (!inst || !rawName || !inst->Has(flag::kOpen) || !inst->Watches(rawName, kind)) return;
+      if (!inst || !rawName || !inst->IsOpen() || !inst->Watches(rawName, kind)) return;
       if (inst->Trimset().ValuePresent(rawName).value_or(0) == 0) return;
       inst->TakeChange(rawName, kind);
       if (inst->Has(flag::kTransmission)) {

@@ -66,6 +66,8 @@ class ScriptedUi : public sis::Backend {
   };
   // Report windows in the order they first showed, as they were last shown or hidden.
   std::vector<Report> Reports() const;
+  // The report window shown now whose title contains `expect`; null when none.
+  const sis::Dialog* ShownReport(const std::string& expect) const;
   // A modeless window (not a report) shown now whose title contains `expect`
   // or whose template number it is, the latest shown first; null when none.
   sis::Dialog* ShownWindow(const std::string& expect) const;

@@ -56,6 +56,17 @@ class SIS_PLATFORM_API Dialog {
   }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
+  // Top-left corner on the screen, in dialog units (0, 0 until moved).
+  int32_t Left() const { return left_; }
+  int32_t Top() const { return top_; }
+  void MoveTo(int32_t left, int32_t top) {
+    left_ = left;
+    top_ = top;
+  }
+  // Keyboard focus: one window holds it. A modal dialog takes it when its
+  // OnInitDialog returns true; one that gave it elsewhere returns false.
+  void SetFocus();
+  bool HasFocus() const;
 
   Control* Item(int32_t id) const;
   // Controls in control-number order.
@@ -90,6 +101,8 @@ class SIS_PLATFORM_API Dialog {
   bool titlePreset_ = false;
   int32_t width_ = 0;
   int32_t height_ = 0;
+  int32_t left_ = 0;
+  int32_t top_ = 0;
   bool templateVisible_ = false;
   bool created_ = false;
   bool modal_ = false;
