@@ -39,6 +39,8 @@ class SIS_PLATFORM_API Backend {
 // headless default.
 SIS_PLATFORM_API void SetBackend(Backend* backend);
 SIS_PLATFORM_API Backend& CurrentBackend();
+// The backend installed with SetBackend; null when none is.
+SIS_PLATFORM_API Backend* InstalledBackend();
 
 }  // namespace sis
 
