@@ -81,3 +81,17 @@ endif()
 add_test(NAME windows_dll_exports
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-windows-dlls.py ${CMAKE_SOURCE_DIR} ${SIS_PLUGIN_DIR}
           --machine ${sis_machine})
+
+# The test programs written for Linux (the in-process test host, the test kit
+# over the trial host library) are not part of the Windows build: their
+# folders are left out of its default target once every folder is declared.
+function(sis_windows_leave_out_linux_tests)
+  file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/plugins/*/tests ${CMAKE_SOURCE_DIR}/plugins/*/fuzz)
+  list(APPEND test_dirs ${CMAKE_SOURCE_DIR}/platform/tests ${CMAKE_SOURCE_DIR}/framework/tests ${CMAKE_SOURCE_DIR}/testing)
+  foreach(test_dir ${test_dirs})
+    if(IS_DIRECTORY ${test_dir} AND EXISTS ${test_dir}/CMakeLists.txt)
+      set_property(DIRECTORY ${test_dir} PROPERTY EXCLUDE_FROM_ALL ON)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL sis_windows_leave_out_linux_tests)
