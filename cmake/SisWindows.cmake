@@ -9,8 +9,9 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 __USE_M
 # Nothing of the compiler's run-time beside the libraries: libgcc and
 # libstdc++ are linked in; what remains is the system and MSVCRT.DLL.
 add_link_options(-static-libgcc -static-libstdc++)
-# -O2 for the release build: at -O3 this compiler's own string code trips its
-# -Wrestrict (a false positive that -Werror would make a failure).
+# This compiler's own string code trips its -Wrestrict when inlined (a false
+# positive of GCC 12 that -Werror would make a failure); -O2 for the release.
+add_compile_options(-Wno-restrict)
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 # The Windows sources of a folder: a file of <dir>/win32 named as one of the
 # list replaces it.
