@@ -28,6 +28,9 @@ function(sis_add_plugin name)
     DEPENDS ${SIS_RCGEN} ${res}/en.rc ${res}/fr.rc ${shared_rc}
     COMMENT "Compiling ${name} French resources")
 
+  if(SIS_WINDOWS)
+    sis_windows_sources(ARG_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  endif()
   add_library(${name} MODULE ${ARG_SOURCES} ${gen_en} ${gen_ids})
   target_link_libraries(${name} PRIVATE sisframework)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${ids_dir})
@@ -39,17 +42,24 @@ function(sis_add_plugin name)
     PREFIX "" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${SIS_PLUGIN_DIR}
     BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  if(SIS_WINDOWS)
+    sis_windows_plugin(${name})
+  else()
   if(NOT SIS_SANITIZE)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   target_link_options(${name} PRIVATE -Wl,--version-script=${SIS_PLUGIN_EXPORTS_MAP})
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${SIS_PLUGIN_EXPORTS_MAP})
+  endif()
 
   add_library(${name}FRA MODULE ${gen_fr})
   set_target_properties(${name}FRA PROPERTIES
     PREFIX "" OUTPUT_NAME ${name}FRA
     LIBRARY_OUTPUT_DIRECTORY ${SIS_PLUGIN_DIR})
   target_include_directories(${name}FRA PRIVATE ${CMAKE_SOURCE_DIR}/platform/include)
+  if(SIS_WINDOWS)
+    sis_windows_satellite(${name}FRA)
+  endif()
   add_dependencies(${name} ${name}FRA)
   set_property(GLOBAL APPEND PROPERTY SIS_PLUGINS ${name})
 endfunction()

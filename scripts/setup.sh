@@ -7,6 +7,15 @@ packages=(cmake ninja-build g++ python3 libgtest-dev libgmock-dev nlohmann-json3
 packages+=(clang libclang-rt-dev)
 # The benchmarks' instruction counts (scripts/bench.sh).
 packages+=(valgrind)
+# The Windows build ("setup.sh windows", from scripts/build.sh windows): the
+# 32-bit cross compiler, Wine (32-bit) to run its tests and trial host, Xvfb
+# for the dialogs' screenshots.
+if [ "${1:-}" = windows ]; then
+  packages+=(g++-mingw-w64-i686 wine wine32:i386 xvfb xauth)
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture i386; else sudo dpkg --add-architecture i386; fi
+  fi
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -240,8 +240,7 @@ bool RecordingBackend::FileOpen(const std::wstring& title, const std::wstring&, 
 }  // namespace sis::testing
 
 // The host entry the plug-ins bind to at library start.
-extern "C" __attribute__((visibility("default"))) int32_t ACTIONDLL(int32_t instance, int32_t code, const char* name,
-                                                                    HostBuffer* io) {
+SIS_HOST_ENTRY int32_t SIS_STDCALL ACTIONDLL(int32_t instance, int32_t code, const char* name, HostBuffer* io) {
   sis::testing::TestHost* host = sis::testing::TestHost::Current();
   if (!host) return -1;
   return host->Dispatch(instance, code, name, io);

@@ -45,10 +45,10 @@ code::Sent SentFate(int32_t code, std::span<const code::SentData> own) {
 
 namespace {
 
-// A malloc'd copy of what is sent; an empty value goes as {0, null}.
+// A copy from the shared heap of what is sent; an empty value goes as {0, null}.
 bool CopyToSend(const void* bytes, int32_t count, HostBuffer& io) {
   const size_t size = count < 0 ? sizeof(int32_t) : static_cast<size_t>(count);
-  void* sent = size ? std::malloc(size) : nullptr;
+  void* sent = size ? HostAllocate(size) : nullptr;
   if (size && !sent) return false;
   if (size) std::memcpy(sent, bytes, size);
   io = {count, sent};
@@ -62,8 +62,8 @@ int32_t HostLink::Send(int32_t instance, int32_t code, const char* name, const v
   if (!CopyToSend(bytes, count, io)) return code::kInternalError;
   void* const sent = io.data;
   const int32_t result = Call(instance, code, name, &io);
-  if (io.data != sent) std::free(io.data);  // anything else the host left is ours
-  if (result != code::kOk || SentFate(code) != code::Sent::HandedOver) std::free(sent);
+  if (io.data != sent) HostRelease(io.data);  // anything else the host left is ours
+  if (result != code::kOk || SentFate(code) != code::Sent::HandedOver) HostRelease(sent);
   return result;
 }
 
@@ -79,7 +79,7 @@ int32_t HostLink::Query(int32_t instance, int32_t code, const char* name, const 
   const int32_t result = Call(instance, code, name, io);
   const bool kept = result == code::kOk && SentFate(code) == code::Sent::HandedOver;
   if (io->data != sent) {
-    if (!kept) std::free(sent);  // the reply came in a new block
+    if (!kept) HostRelease(sent);  // the reply came in a new block
   } else if (kept) {
     *io = {0, nullptr};  // the host has it: no reply
   }

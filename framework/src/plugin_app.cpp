@@ -1,6 +1,7 @@
 #include "sis/framework/plugin_app.h"
 
 #include "sis/abi/host_codes.h"
+#include "sis/framework/host_memory.h"
 #include "sis/framework/messages.h"
 
 namespace sis {
@@ -53,15 +54,15 @@ void AppBase::Handshake(HostBuffer* record) {
     reply[1] = language;
     language_ = language;
   }
-  auto* data = static_cast<int32_t*>(std::malloc(sizeof reply));
+  auto* data = static_cast<int32_t*>(HostAllocate(sizeof reply));
   if (data) std::memcpy(data, reply, sizeof reply);
   record->count = data ? 8 : 0;
   record->data = data;
 }
 
 char* AllocateText(const std::string& text, TextAlloc alloc) {
-  char* out = alloc == TextAlloc::ArrayNew ? new char[text.size() + 1]
-                                           : static_cast<char*>(std::malloc(text.size() + 1));
+  char* out = alloc == TextAlloc::ArrayNew ? HostAllocateArray(text.size() + 1)
+                                           : static_cast<char*>(HostAllocate(text.size() + 1));
   if (out) std::memcpy(out, text.c_str(), text.size() + 1);
   return out;
 }

@@ -62,7 +62,7 @@ bool Host::Load(const std::string& dir, const PluginEntry& entry, std::string* e
   // The French satellite the handshake will load: a damaged one would crash
   // the loader inside the plug-in, so it is bad input like a damaged plug-in.
   const bool french = options_.language == 1036;
-  const std::string satellite = dir + "/" + entry.name + "FRA.so";
+  const std::string satellite = dir + "/" + entry.name + "FRA" + kLibrarySuffix;
   struct stat st {};
   const bool hasSatellite = french && stat(satellite.c_str(), &st) == 0;
   if (hasSatellite && !sis::CheckLibraryFile(satellite, why)) {
@@ -71,7 +71,7 @@ bool Host::Load(const std::string& dir, const PluginEntry& entry, std::string* e
     if (error) *error = why;
     return false;
   }
-  auto p = LoadedPlugin::Open(dir + "/" + entry.name + ".so", &why);
+  auto p = LoadedPlugin::Open(dir + "/" + entry.name + kLibrarySuffix, &why);
   if (!p) {
     trace_.Add("host: " + why);
     if (error) *error = why;
@@ -558,8 +558,7 @@ int32_t Host::Dispatch(int32_t instance, int32_t code, const char* name, HostBuf
 }  // namespace sis::host
 
 // The host entry the plug-ins look up in the process with dlsym.
-extern "C" __attribute__((visibility("default"))) int32_t ACTIONDLL(int32_t instance, int32_t code, const char* name,
-                                                                    HostBuffer* io) {
+SIS_HOST_ENTRY int32_t SIS_STDCALL ACTIONDLL(int32_t instance, int32_t code, const char* name, HostBuffer* io) {
   sis::host::Host* host = sis::host::Host::Current();
   if (host == nullptr) return -1;
   return host->Dispatch(instance, code, name, io);

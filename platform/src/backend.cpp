@@ -1,5 +1,6 @@
 #include "sis/platform/backend.h"
 
+#include "default_backend.h"
 #include "sis/platform/headless_backend.h"
 #include "sis/platform/shell.h"
 
@@ -25,7 +26,9 @@ ScreenSize Backend::DesktopSize() const { return {1024, 768}; }
 
 void SetBackend(Backend* backend) { gInstalled = backend; }
 
-Backend& CurrentBackend() { return gInstalled ? *gInstalled : DefaultHeadlessBackend(); }
+Backend& CurrentBackend() { return gInstalled ? *gInstalled : DefaultBackend(); }
+
+Backend* InstalledBackend() { return gInstalled; }
 
 const char* BoxKindName(BoxKind kind) {
   switch (kind) {

@@ -540,7 +540,7 @@ def emit(res, out_path, symbol, export):
           f"    kSisResourceMagic, kStrings, {len(strings)}, kDialogs, {len(res['dialogs'])},",
           f"    kPictures, {len(res['images'])}, {'&kVersion' if v else 'nullptr'}}};", "", "}  // namespace", ""]
     if export:
-        o.append(f'extern "C" __attribute__((visibility("default"))) const SisResourceData* {symbol}() {{ return &kData; }}')
+        o.append(f"SIS_RESOURCES_EXPORT const SisResourceData* {symbol}() {{ return &kData; }}")
     else:
         o.append(f"const SisResourceData* {symbol}() {{ return &kData; }}")
     write_if_changed(out_path, "\n".join(o) + "\n")

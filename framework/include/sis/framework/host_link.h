@@ -10,6 +10,7 @@
 
 #include "sis/abi/host_abi.h"
 #include "sis/abi/host_codes.h"
+#include "sis/framework/host_memory.h"
 
 namespace sis {
 
@@ -19,13 +20,13 @@ namespace sis {
 class HostReply {
  public:
   HostReply() = default;
-  ~HostReply() { std::free(buffer_.data); }
+  ~HostReply() { HostRelease(buffer_.data); }
   HostReply(const HostReply&) = delete;
   HostReply& operator=(const HostReply&) = delete;
   HostReply(HostReply&& other) noexcept : buffer_(other.buffer_) { other.buffer_ = {0, nullptr}; }
   HostReply& operator=(HostReply&& other) noexcept {
     if (this != &other) {
-      std::free(buffer_.data);
+      HostRelease(buffer_.data);
       buffer_ = other.buffer_;
       other.buffer_ = {0, nullptr};
     }

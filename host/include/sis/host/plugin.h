@@ -12,6 +12,13 @@
 
 namespace sis::host {
 
+// File name ending of a plug-in library and of its satellite.
+#if defined(_WIN32)
+inline constexpr const char* kLibrarySuffix = ".dll";
+#else
+inline constexpr const char* kLibrarySuffix = ".so";
+#endif
+
 class LoadedPlugin {
  public:
   // dlopen(RTLD_NOW | RTLD_LOCAL) of `path`; null with a reason on failure:

@@ -50,6 +50,8 @@ SIS_PLATFORM_API void SetBackend(Backend* backend);
 SIS_PLATFORM_API Backend& CurrentBackend();
 // The current backend's desktop size.
 SIS_PLATFORM_API ScreenSize DesktopSize();
+// The backend installed with SetBackend; null when none is.
+SIS_PLATFORM_API Backend* InstalledBackend();
 
 }  // namespace sis
 

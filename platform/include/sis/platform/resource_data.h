@@ -54,6 +54,11 @@ struct SisResourceData {
 };
 
 // Exported by a satellite resource library.
+#if defined(_WIN32)
+#define SIS_RESOURCES_EXPORT extern "C" __declspec(dllexport)
+#else
+#define SIS_RESOURCES_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 typedef const SisResourceData* (*SisResourcesFn)(void);
 
 }  // extern "C"
