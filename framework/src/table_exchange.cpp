@@ -32,7 +32,7 @@ void TableExchange::Begin(const char* action) {
     exchange_.Finish();
     return;
   }
-  const std::wstring title = LoadString(rules_.title) + kTitleJoiner + instance_.MachineName();
+  const std::wstring title = delegate_.Caption().value_or(LoadString(rules_.title)) + kTitleJoiner + instance_.MachineName();
   const bool validated = delegate_.RunDialog(title);
   if (mine != generation_) return;
   if (!validated || !instance_.Has(flag::kOpen)) {

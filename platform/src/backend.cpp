@@ -21,6 +21,8 @@ void Backend::Beep() {}
 int Backend::ShellOpen(const std::wstring&) { return 2; }  // "file not found": no shell here
 void Backend::HelpPopup(const std::wstring&) {}
 
+ScreenSize Backend::DesktopSize() const { return {1024, 768}; }
+
 void SetBackend(Backend* backend) { gInstalled = backend; }
 
 Backend& CurrentBackend() { return gInstalled ? *gInstalled : DefaultHeadlessBackend(); }
@@ -50,5 +52,7 @@ void Beep() { CurrentBackend().Beep(); }
 int ShellOpen(const std::wstring& target) { return CurrentBackend().ShellOpen(target); }
 
 void ShowHelpPopup(const std::wstring& text) { CurrentBackend().HelpPopup(text); }
+
+ScreenSize DesktopSize() { return CurrentBackend().DesktopSize(); }
 
 }  // namespace sis

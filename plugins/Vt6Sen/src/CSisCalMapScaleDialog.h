@@ -1,18 +1,18 @@
 // The Map scale input data selection dialog (kMapScaleDialog): the vertical
 // scale variable of one measurement's average map, edited on a copy of its
-// average configuration structure. It works on the data it is given and reads
-// the host only for the scale variables' names and labels and the candidates.
+// average configuration structure by the framework's map scale dialog. This
+// class adds what is the measurement's own: a structure that has not passed
+// its check is replaced by a fresh one that must be validated, and the
+// horizontal combo shows the average map's column scale variable.
 #ifndef VT6SEN_MAP_SCALE_DIALOG_H
 #define VT6SEN_MAP_SCALE_DIALOG_H
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "sis/framework/map_scale_dialog.h"
 #include "sis/framework/tables.h"
 #include "sis/framework/trimset_access.h"
-#include "sis/framework/variable_picker.h"
-#include "sis/platform/dialog.h"
 
 // What the dialog shows and edits, copied at its opening.
 struct SenMapScaleSession {
@@ -24,31 +24,15 @@ struct SenMapScaleSession {
   bool advanced = false;       // "advanced" checked at opening
 };
 
-class CSisCalMapScaleDialog : public sis::Dialog {
+class CSisCalMapScaleDialog : public sis::MapScaleDialog {
  public:
-  CSisCalMapScaleDialog(const sis::TrimsetAccess& trimset, SenMapScaleSession session, std::wstring title);
-
-  const sis::WordTable& Structure() const { return structure_; }
-  int32_t Choice() const { return choice_; }
-  // The variables listed after "NO DATA", in list order.
-  const std::vector<std::string>& Listed() const { return picker_.Listed(); }
+  CSisCalMapScaleDialog(const sis::TrimsetAccess& trimset, const SenMapScaleSession& session, std::wstring title);
 
   bool OnInitDialog() override;
-  void OnOK() override;
-  void OnCancel() override;
-  void OnCommand(int32_t id, sis::Notify code) override;
 
  private:
-  void FillList();
-
-  const sis::TrimsetAccess& trimset_;
-  SenMapScaleSession session_;
-  std::wstring title_;
-  sis::WordTable structure_;
-  bool cancellable_ = true;
-  int32_t choice_ = -1;  // identifier of the vertical scale variable, -1: none
-  std::string choiceName_;
-  sis::VariablePicker picker_;
+  int32_t structureStatus_;
+  std::string averageMap_;
 };
 
 #endif

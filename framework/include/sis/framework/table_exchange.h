@@ -28,6 +28,7 @@
 #define SIS_FRAMEWORK_TABLE_EXCHANGE_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sis/framework/instance.h"
@@ -53,6 +54,9 @@ class TableDelegate {
   virtual Stored Store() = 0;
   // A check that waited for the reset (a change arrived while the mark was set).
   virtual void DeferredCheck() = 0;
+  // The dialog's caption before the machine name, for a plug-in whose
+  // caption is not a fixed text (an item's label); none: the rules' title.
+  virtual std::optional<std::wstring> Caption() { return std::nullopt; }
 };
 
 struct TableExchangeRules {

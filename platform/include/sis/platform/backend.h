@@ -5,6 +5,7 @@
 #ifndef SIS_PLATFORM_BACKEND_H
 #define SIS_PLATFORM_BACKEND_H
 
+#include <cstdint>
 #include <string>
 
 #include "sis/platform/export.h"
@@ -13,6 +14,12 @@
 namespace sis {
 
 class Dialog;
+
+// A size in pixels.
+struct ScreenSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
 
 class SIS_PLATFORM_API Backend {
  public:
@@ -33,12 +40,16 @@ class SIS_PLATFORM_API Backend {
   virtual int ShellOpen(const std::wstring& target);
   // A context help pop-up.
   virtual void HelpPopup(const std::wstring& text);
+  // The desktop's work area, which dialogs taller than it must fit.
+  virtual ScreenSize DesktopSize() const;
 };
 
 // Installs a backend for the whole process (not owned); null restores the
 // headless default.
 SIS_PLATFORM_API void SetBackend(Backend* backend);
 SIS_PLATFORM_API Backend& CurrentBackend();
+// The current backend's desktop size.
+SIS_PLATFORM_API ScreenSize DesktopSize();
 
 }  // namespace sis
 

@@ -31,6 +31,8 @@ class SIS_PLATFORM_API HeadlessBackend : public Backend {
   bool FileOpen(const std::wstring& title, const std::wstring& filter, std::string& path) override;
   void Beep() override;
   void HelpPopup(const std::wstring& text) override;
+  // A fixed desktop, so that a layout that depends on it replays.
+  ScreenSize DesktopSize() const override { return {1024, 768}; }
 
   // Forgets the answers read so far; the next answer reads the file again.
   void ResetAnswers();
