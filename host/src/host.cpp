@@ -178,7 +178,10 @@ void Host::UnloadAll() {
 
 void Host::Enter(LoadedPlugin* plugin, const std::string& exportName) { frames_.push_back({plugin, exportName}); }
 
-void Host::Leave() { frames_.pop_back(); }
+void Host::Leave() {
+  frames_.pop_back();
+  FrontChanges();
+}
 
 std::string Host::Indent() const { return std::string(frames_.size() * 2, ' '); }
 
@@ -303,6 +306,7 @@ bool Host::SetValue(int32_t instance, const std::string& name, const Datum& valu
   var->present = 1;
   trace_.Add(Indent() + "host: " + Quote(name) + " changed to " + Describe(value));
   QueueChange(*ts, name);
+  FrontChanges();
   Pump();
   return true;
 }
@@ -313,9 +317,18 @@ void Host::QueueChange(const Trimset& ts, const std::string& name) {
     if (options_.changesDuringWrites) {
       Deliver(ev);
     } else {
-      events_.push_back(ev);
+      changes_.push_back(ev);
     }
   }
+}
+
+// The notices of the writes an export made come next, before the reports and
+// resets queued earlier, as a host that calls them during the write would
+// have them: a watching verb's own writes are notified before the next
+// watcher of the first write hears of it.
+void Host::FrontChanges() {
+  events_.insert(events_.begin(), changes_.begin(), changes_.end());
+  changes_.clear();
 }
 
 bool Host::TransmissionQueued(int32_t instance, const std::string& plugin, const std::string& action) const {

@@ -1,5 +1,8 @@
 #include "sis/host/session_report.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "sis/platform/text.h"
 #include "json_input.h"
 #include "scenario_steps.h"
@@ -7,59 +10,120 @@
 namespace sis::host {
 namespace {
 
-// A multi-line text printed under a heading, continuation lines indented.
-void PrintText(std::ostream& out, const std::string& indent, const std::string& text) {
+// The words of the check report, in the host language. French puts a
+// non-breaking space before a colon and quotes with « ».
+struct ReportWords {
+  const char* nothingOpened;  // a function the host opens no table of
+  const char* reportBefore;   // around a report window's title
+  const char* reportAfter;
+  const char* emptyReport;
+  const char* noFault;        // the function showed nothing
+  const char* atSave;         // before the kind of a message the save verb showed
+  const char* vetoedHere;     // the function refused the save
+  const char* verdictAllowed;
+  const char* verdictVetoed;  // followed by the functions that refused
+  const char* error;
+  const char* warning;
+  const char* question;
+  const char* information;
+};
+
+const ReportWords kEnglish{"(no table to check)",
+                           "Report \"",
+                           "\"",
+                           "(no line)",
+                           "No fault reported",
+                           "At save, ",
+                           "Save vetoed by this function",
+                           "== Save: allowed",
+                           "== Save: vetoed by",
+                           "error message",
+                           "warning",
+                           "question",
+                           "information message"};
+const ReportWords kFrench{"(aucune table \u00e0 contr\u00f4ler)",
+                          "Rapport \u00ab\u00a0",
+                          "\u00a0\u00bb",
+                          "(aucune ligne)",
+                          "Aucune erreur signal\u00e9e",
+                          "\u00c0 la sauvegarde, ",
+                          "Sauvegarde refus\u00e9e par cette fonction",
+                          "== Sauvegarde\u00a0: autoris\u00e9e",
+                          "== Sauvegarde\u00a0: refus\u00e9e par",
+                          "message d'erreur",
+                          "avertissement",
+                          "question",
+                          "message d'information"};
+
+const char* const kHeading = "   ";  // a report title or a message kind, under the function
+const char* const kRow = "      ";   // report rows and message lines, under their heading
+
+std::string KindText(const ReportWords& w, const std::string& kind) {
+  if (kind == "error") return w.error;
+  if (kind == "warning") return w.warning;
+  if (kind == "question") return w.question;
+  if (kind == "information") return w.information;
+  return kind;
+}
+
+// A message box: its kind as a heading, then each line of its text.
+void PrintMessage(std::ostream& out, const ReportWords& w, const ScriptedUi::Message& m, bool atSave) {
+  std::string heading = (atSave ? std::string(w.atSave) : std::string()) + KindText(w, m.kind);
+  if (!atSave && !heading.empty()) heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
+  out << kHeading << heading << '\n';
   size_t start = 0;
-  bool first = true;
   while (true) {
-    const size_t nl = text.find('\n', start);
-    out << (first ? "" : indent + "  ") << text.substr(start, nl - start) << '\n';
-    first = false;
+    const size_t nl = m.text.find('\n', start);
+    out << kRow << m.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start) << '\n';
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
 }
 
-void PrintMessages(std::ostream& out, const std::vector<ScriptedUi::Message>& messages, size_t from,
-                   const std::string& plugin) {
-  for (size_t i = from; i < messages.size(); ++i) {
-    if (messages[i].plugin != plugin) continue;
-    out << "  message " << messages[i].kind << ": ";
-    PrintText(out, "  ", messages[i].text);
-  }
-}
-
 }  // namespace
 
+// One section per function in the Trimset's order: the tables it opened,
+// its report windows with their rows, the messages it showed while opening
+// and while saving, and whether it refused the save; the verdict comes last.
 bool SessionReport::Check(int32_t instance, std::ostream& out) {
   Trimset* ts = host_.Find(instance);
   if (ts == nullptr) return true;
+  const ReportWords& w = host_.Options().language == 1036 ? kFrench : kEnglish;
   host_.Open(instance);
+  const size_t opened = ui_.Messages().size();
+  const bool allowed = host_.Save(instance);
+  const std::vector<std::string> vetoes = host_.Vetoes(instance);
   for (const PluginEntry& entry : ts->plugins) {
-    out << entry.name;
+    out << "== " << entry.name;
     for (const auto& table : entry.open) out << ' ' << sis::AnsiToUtf8(table);
+    if (entry.open.empty()) out << ' ' << w.nothingOpened;
     out << '\n';
+    bool shown = false;
     for (const auto& report : ui_.Reports()) {
       if (report.plugin != entry.name || !report.visible) continue;
-      out << "  report \"" << report.title << "\"\n";
-      for (const auto& row : report.rows) out << "    | " << row << '\n';
+      shown = true;
+      out << kHeading << w.reportBefore << report.title << w.reportAfter << '\n';
+      // Blank rows part a report's sections: kept inside, left out at the end.
+      size_t rows = report.rows.size();
+      while (rows > 0 && report.rows[rows - 1].empty()) --rows;
+      if (rows == 0) out << kRow << w.emptyReport << '\n';
+      for (size_t i = 0; i < rows; ++i) out << (report.rows[i].empty() ? "" : kRow) << report.rows[i] << '\n';
     }
-    PrintMessages(out, ui_.Messages(), 0, entry.name);
-  }
-  const size_t before = ui_.Messages().size();
-  const bool allowed = host_.Save(instance);
-  for (const PluginEntry& entry : ts->plugins) {
-    bool any = false;
-    for (size_t i = before; i < ui_.Messages().size(); ++i) any = any || ui_.Messages()[i].plugin == entry.name;
-    if (!any) continue;
-    out << "save " << entry.name << '\n';
-    PrintMessages(out, ui_.Messages(), before, entry.name);
+    for (size_t i = 0; i < ui_.Messages().size(); ++i) {
+      if (ui_.Messages()[i].plugin != entry.name) continue;
+      shown = true;
+      PrintMessage(out, w, ui_.Messages()[i], i >= opened);
+    }
+    const bool vetoed = std::find(vetoes.begin(), vetoes.end(), entry.name) != vetoes.end();
+    if (vetoed) out << kHeading << w.vetoedHere << '\n';
+    if (!shown && !vetoed && !entry.open.empty()) out << kHeading << w.noFault << '\n';
+    out << '\n';
   }
   if (allowed) {
-    out << "save: allowed\n";
+    out << w.verdictAllowed << '\n';
   } else {
-    out << "save: vetoed by";
-    for (const auto& v : host_.Vetoes(instance)) out << ' ' << v;
+    out << w.verdictVetoed;
+    for (size_t i = 0; i < vetoes.size(); ++i) out << (i == 0 ? " " : ", ") << vetoes[i];
     out << '\n';
   }
   host_.Close(instance);

@@ -264,6 +264,18 @@ FAKE_EXPORT void VALSETPLG(int32_t instance, const char* name) {
   if (name != nullptr) ReadInt(instance, sis::code::kValuePresent, name, 0);
 }
 
+// A watcher that passes a change on, as a plug-in that compiles another's
+// table into its own: the words of the table it was told about go to TAB_COPY.
+FAKE_EXPORT void CPYSETPLG(int32_t instance, const char* name) {
+  if (name == nullptr) return;
+  HostBuffer b{0, nullptr};
+  if (g_host(instance, sis::code::kValue, name, &b) != 0 || b.count <= 0 || b.data == nullptr) {
+    std::free(b.data);
+    return;
+  }
+  Send(instance, sis::code::kWriteValue, "TAB_COPY", b.count, b.data);
+}
+
 FAKE_EXPORT void TIMSETPLG(int32_t instance, const char*) { ReadInt(instance, 0x10023, "", 0); }
 
 FAKE_EXPORT void CONSETPLG(int32_t instance, const char*) { ReadInt(instance, sis::code::kMachineState, "", -1); }

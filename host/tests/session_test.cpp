@@ -110,6 +110,42 @@ TEST_F(Session, ChangesDuringWritesComeInsideTheWrite) {
   EXPECT_EQ(host.GetTrace().Count("> FakePlg VALSETPLG"), 1u);
 }
 
+// The notices of a watching verb's own writes come as soon as it returns:
+// before the next watcher of the first write and before the transmission
+// report queued earlier, in the order of a host that calls the watchers
+// during the write.
+TEST(ChangeNotices, ChainAcrossPlugInsInTheHostsOrder) {
+  const std::string text = R"({"instance": 8,
+    "variables": [{"name": "TAB_FAKE", "kind": "words", "value": [1, 2]},
+                  {"name": "TAB_COPY", "kind": "words", "value": [0, 0]}],
+    "actions": [{"name": "FAKE_EDIT", "table": "TAB_FAKE", "plugin": "FakePlg"}],
+    "plugins": [{"name": "FakeRelay", "handshake": "FAKEPLG100", "watch": {"CPYSETPLG": ["TAB_FAKE"]}},
+                {"name": "FakePlg", "open": ["TAB_FAKE"], "watch": {"VALSETPLG": ["TAB_FAKE", "TAB_COPY"]}}]})";
+  for (const bool duringWrites : {false, true}) {
+    HostOptions options;
+    options.changesDuringWrites = duringWrites;
+    Host host(options);
+    auto ts = std::make_unique<Trimset>();
+    std::string error;
+    ASSERT_TRUE(ParseTrimsetText(text, *ts, error)) << error;
+    Trimset& trimset = host.Attach(std::move(ts));
+    ASSERT_TRUE(host.LoadAll(FAKE_PLUGIN_DIR, &error)) << error;
+    host.Open(8);
+    ASSERT_TRUE(host.Begin(8, "FAKE_EDIT"));
+    const std::vector<std::string> order = {
+        "> FakePlg DEBSETPLG(8, \"FAKE_EDIT\")", "> FakeRelay CPYSETPLG(8, \"TAB_FAKE\")",
+        "> FakePlg VALSETPLG(8, \"TAB_COPY\")",  "> FakePlg VALSETPLG(8, \"TAB_FAKE\")",
+        "host: \"TAB_FAKE\" sent",               "> FakePlg FEMSETPLG(8, \"TAB_FAKE\")",
+        "> FakePlg RSTSETPLG(8, \"FAKE_EDIT\")"};
+    size_t missing = 0;
+    EXPECT_TRUE(host.GetTrace().InOrder(order, 0, &missing))
+        << (duringWrites ? "during writes" : "after the export") << ", missing in order: " << order[missing] << "\n"
+        << host.GetTrace().Text();
+    EXPECT_EQ(host.GetTrace().Count("> FakePlg VALSETPLG"), 2u);
+    EXPECT_EQ(trimset.Find("TAB_COPY")->words, (std::vector<uint16_t>{6, 2, 2}));
+  }
+}
+
 TEST_F(Session, FailedTransmissionArrivesAsTheErrorVerb) {
   Trimset& ts = Start(8);
   host.Open(8);

@@ -54,23 +54,52 @@ Result RunTrialhost(const std::string& args) {
 
 const std::string kPlugins = std::string(" --plugins ") + FAKE_PLUGIN_DIR;
 
-TEST(TrialhostCheck, PrintsReportsMessagesAndTheVerdict) {
+// One section per function: its report rows and message lines indented under
+// their heading, the save messages marked as such, the verdict last; the
+// headings in the host language.
+TEST(TrialhostCheck, PrintsOneSectionPerFunctionAndTheVerdictLast) {
   const auto path = WriteFile("check.json", Trimset(1, R"({"FAKE_REPORT": 1, "FAKE_VETO": 1})"));
-  Result r = RunTrialhost("check " + path + kPlugins);
-  EXPECT_EQ(r.code, 1) << r.output;
-  EXPECT_EQ(r.output,
-            "FakePlg TAB_FAKE\n"
-            "  report \"Fake errors\"\n"
-            "    | first fault\n"
-            "    | second fault \u00e9\n"
-            "save FakePlg\n"
-            "  message error: BENCH\n"
-            "    This Trimset cannot be saved\n"
-            "save: vetoed by FakePlg\n");
-  r = RunTrialhost("check " + WriteFile("ok.json", Trimset(1, "{}")) + kPlugins + " --trace");
+  const struct {
+    std::string lang;
+    std::string expected;
+  } cases[] = {
+      {"en",
+       "== FakePlg TAB_FAKE\n"
+       "   Report \"Fake errors\"\n"
+       "      first fault\n"
+       "      second fault \u00e9\n"
+       "   At save, error message\n"
+       "      BENCH\n"
+       "      This Trimset cannot be saved\n"
+       "   Save vetoed by this function\n"
+       "\n"
+       "== Save: vetoed by FakePlg\n"},
+      {"fr",
+       "== FakePlg TAB_FAKE\n"
+       "   Rapport \u00ab\u00a0Fake errors\u00a0\u00bb\n"
+       "      first fault\n"
+       "      second fault \u00e9\n"
+       "   \u00c0 la sauvegarde, message d'erreur\n"
+       "      BENCH\n"
+       "      This Trimset cannot be saved\n"
+       "   Sauvegarde refus\u00e9e par cette fonction\n"
+       "\n"
+       "== Sauvegarde\u00a0: refus\u00e9e par FakePlg\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTrialhost("check " + path + kPlugins + " --lang " + c.lang);
+    EXPECT_EQ(r.code, 1) << r.output;
+    // The fake plug-in has no French satellite: the warning about it goes to stderr.
+    const size_t start = r.output.find("== FakePlg");
+    ASSERT_NE(start, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.substr(start), c.expected) << c.lang;
+  }
+  // A function that shows nothing says so; a clean save is allowed.
+  Result r = RunTrialhost("check " + WriteFile("ok.json", Trimset(1, "{}")) + kPlugins);
   EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output, "== FakePlg TAB_FAKE\n   No fault reported\n\n== Save: allowed\n");
+  r = RunTrialhost("check " + WriteFile("ok.json", Trimset(1, "{}")) + kPlugins + " --trace");
   EXPECT_NE(r.output.find("> FakePlg SAVSETPLG(1, \"TAB_FAKE\")"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("save: allowed"), std::string::npos);
 }
 
 // What an unanswered code returns is chosen by the command, or by the scenario.
@@ -217,25 +246,35 @@ TEST(TrialhostLibraries, DamagedLibrariesAreBadInput) {
 }
 
 // Under --lang fr a plug-in whose French satellite is missing, or is another
-// plug-in's, keeps its English texts and says so on stderr.
+// plug-in's, keeps its English texts and says so on stderr; the host's own
+// words are French.
 TEST(TrialhostLibraries, SatelliteProblemsAreWarnings) {
   namespace fs = std::filesystem;
   const std::string plugins = SIS_DEFAULT_PLUGIN_DIR, dir = ::testing::TempDir() + "/sis_host_satellite";
-  const std::string trimset = std::string(SOURCE_DIR) + "/examples/vt6cmd/auxiliary_outputs.trimset.json";
+  const std::string trimset = std::string(SOURCE_DIR) + "/examples/vt6cmd/auxiliary_outputs_faults.trimset.json";
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::create_symlink(plugins + "/Vt6Cmd.so", dir + "/Vt6Cmd.so");
   fs::create_symlink(plugins + "/libsisplatform.so", dir + "/libsisplatform.so");
   const Result english = RunTrialhost("check " + trimset + " --plugins " + dir);
+  const std::string report = "   Rapport \u00ab\u00a0Auxiliary outputs configuration errors VALTOR 6 BENCH\u00a0\u00bb\n";
+  const std::string verdict = "== Sauvegarde\u00a0: refus\u00e9e par Vt6Cmd\n";
   Result r = RunTrialhost("check " + trimset + " --lang fr --plugins " + dir);
   EXPECT_EQ(r.code, english.code);
-  EXPECT_EQ(r.output, "trialhost: warning: Vt6Cmd: no French satellite " + dir +
-                          "/Vt6CmdFRA.so; its texts stay in English\n" + english.output);
+  EXPECT_EQ(r.output.rfind("trialhost: warning: Vt6Cmd: no French satellite " + dir +
+                               "/Vt6CmdFRA.so; its texts stay in English\n== Vt6Cmd TAB_CNFCMD\n" + report,
+                           0),
+            0u)
+      << r.output;
+  EXPECT_EQ(r.output.substr(r.output.size() - std::min(r.output.size(), verdict.size())), verdict) << r.output;
   fs::copy_file(plugins + "/Vt6SenFRA.so", dir + "/Vt6CmdFRA.so");
   r = RunTrialhost("check " + trimset + " --lang fr --plugins " + dir);
-  EXPECT_EQ(r.output, "trialhost: warning: Vt6Cmd: French satellite " + dir +
-                          "/Vt6CmdFRA.so refused (damaged, or not this plug-in's); its texts stay in English\n" +
-                          english.output);
+  EXPECT_EQ(r.output.rfind("trialhost: warning: Vt6Cmd: French satellite " + dir +
+                               "/Vt6CmdFRA.so refused (damaged, or not this plug-in's); its texts stay in English\n"
+                               "== Vt6Cmd TAB_CNFCMD\n" + report,
+                           0),
+            0u)
+      << r.output;
   fs::remove_all(dir);
 }
 

@@ -240,6 +240,7 @@ class Host {
   void Leave();
   void Deliver(const Event& event);
   void QueueChange(const Trimset& ts, const std::string& name);
+  void FrontChanges();
   bool TransmissionQueued(int32_t instance, const std::string& plugin, const std::string& action) const;
   template <typename Fn>
   void ForEachFunction(int32_t instance, Fn fn);
@@ -258,6 +259,7 @@ class Host {
   std::vector<std::unique_ptr<LoadedPlugin>> plugins_;
   std::vector<Frame> frames_;
   std::deque<Event> events_;
+  std::vector<Event> changes_;  // notices of writes not yet queued: they go first once the writer returns
   bool pumping_ = false;
   std::vector<OverrideEntry> overrides_;
   InjectedFault fault_;
