@@ -41,6 +41,9 @@ run() {
   local options=(-artifact_prefix="$work/" -print_final_stats=1)
   [ -f "$root/fuzz/$target.dict" ] && options+=(-dict="$root/fuzz/$target.dict")
   [ "$target" = map_file_fuzz ] && options+=(-max_len=140000)
+  # Every plug-in, the framework and the host are instrumented: with that many
+  # coverage features the entropic schedule's bookkeeping costs more than it finds.
+  [ "$target" = plugin_config_fuzz ] && options+=(-entropic=0)
   echo "=== $target $*"
   # shellcheck disable=SC2046
   (cd "$work" && "$dir/fuzz/$target" "${options[@]}" "$@" "$work/corpus" $(seeds_of "$target"))
