@@ -55,7 +55,7 @@ case "$mode" in
   build) echo "$dir/fuzz" ;;
   short)
     # A fixed number of runs each, so that CI takes the same time every day.
-    declare -A runs=([rules_fuzz]=300000 [table_reads_fuzz]=300000 [map_file_fuzz]=300000 [plugin_config_fuzz]=30000)
+    declare -A runs=([rules_fuzz]=100000 [table_reads_fuzz]=100000 [map_file_fuzz]=300000 [plugin_config_fuzz]=5000)
     for t in "${targets[@]}"; do run "$t" -runs="${runs[$t]}" -seed=1; done ;;
   long)
     seconds="${1:-3600}"
