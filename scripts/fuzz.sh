@@ -6,8 +6,8 @@
 #                                         each target (default: all) for SECONDS
 #                                         (default 3600), one after another
 #   scripts/fuzz.sh build                 only build; prints the targets' folder
-# Each target starts from its seed corpus fuzz/corpus/<target> (and the map
-# file fuzzer from plugins/Vt7Cnv/tests/corpus) with its dictionary
+# Each target starts from its seed corpus fuzz/corpus/<target> (the map file
+# fuzzer from plugins/Vt7Cnv/tests/corpus) with its dictionary
 # fuzz/<target>.dict when there is one. New inputs go to
 # build-fuzz/fuzz-work/<target>/corpus, so that the kept corpus stays small;
 # a crash is written to build-fuzz/fuzz-work/<target>/ and the script fails.
@@ -26,10 +26,9 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CX
   -DCMAKE_C_COMPILER=clang -DSIS_SANITIZE=ON -DSIS_FUZZ=ON "${launcher[@]}" >&2
 cmake --build "$dir" -j "$(nproc)" --target fuzzers >&2
 
+# The map file fuzzer's seeds stay with the plug-in's tests.
 seeds_of() {
-  echo "$root/fuzz/corpus/$1"
-  [ "$1" = map_file_fuzz ] && echo "$root/plugins/Vt7Cnv/tests/corpus"
-  return 0
+  if [ "$1" = map_file_fuzz ]; then echo "$root/plugins/Vt7Cnv/tests/corpus"; else echo "$root/fuzz/corpus/$1"; fi
 }
 
 # run TARGET libFuzzer-options...
