@@ -32,6 +32,8 @@ inline constexpr FuzzedPlugin kFuzzedPlugins[] = {
     {"Vt7Prt", "vt7prt/engine_protections.trimset.json", "vt7prt/engine_protections_faults.trimset.json"},
     {"EtaVt6", "etavt6/machine.trimset.json", "etavt6/older_machine.trimset.json"},
     {"Vt7Cnv", "vt7cnv/vt7cnv.trimset.json", nullptr},
+    {"Vt5Mrg", "vt5mrg/rev_averaging.trimset.json", "vt5mrg/rev_averaging_faults.trimset.json"},
+    {"Vt7Lim", "vt7lim/rpm_limiter.trimset.json", "vt7lim/rpm_limiter_faults.trimset.json"},
 };
 
 }  // namespace sis::fuzz
