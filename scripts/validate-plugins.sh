@@ -2,6 +2,7 @@
 # Runs `trialhost validate` over every plug-in of every example Trimset, in the
 # sanitizer configuration (leaks and double frees count as failures).
 # Usage: scripts/validate-plugins.sh [normal|sanitize] [extra trialhost options]
+# (SIS_VALIDATE_FULL_SUITE=1 adds the whole-suite Trimsets of examples/full-suite.)
 # Defaults: sanitize, --max-runs 60 --seed 1 (a fixed sample of the host
 # faults, so that a run replays; give another --seed or --max-runs 0 for more).
 set -euo pipefail
@@ -15,6 +16,10 @@ defaults=(--max-runs 60 --seed 1)
 status=0
 shopt -s nullglob
 for trimset in "$root"/examples/*/*.trimset.json; do
+  # The whole-suite Trimsets hold every plug-in, each validated on its own
+  # examples already; through all of them they take hours under the
+  # sanitizers: only on request.
+  if [[ "$trimset" == */examples/full-suite/* ]] && [ "${SIS_VALIDATE_FULL_SUITE:-0}" != 1 ]; then continue; fi
   plugins=$(python3 -c 'import json,sys; print(" ".join(p["name"] for p in json.load(open(sys.argv[1])).get("plugins", [])))' "$trimset")
   [ -n "$plugins" ] || continue
   echo "=== ${trimset#"$root"/}"
