@@ -28,6 +28,38 @@ void Dialog::SetFocus() {
 
 bool Dialog::HasFocus() const { return focused == this; }
 
+void Dialog::SetVerticalScroll(int32_t shownHeight, int32_t fullHeight, int32_t line) {
+  if (shownHeight <= 0 || fullHeight <= shownHeight) {
+    shownHeight_ = std::max(fullHeight, 0);
+    scrollLine_ = 0;
+    scrollMaximum_ = 0;
+    scrollPosition_ = 0;
+    return;
+  }
+  shownHeight_ = shownHeight;
+  scrollLine_ = std::max(line, 1);
+  scrollMaximum_ = fullHeight - shownHeight;
+  scrollPosition_ = std::clamp(scrollPosition_, 0, scrollMaximum_);
+}
+
+int32_t Dialog::Scroll(ScrollRequest request, int32_t position) {
+  if (!Scrolls()) return 0;
+  int32_t target = scrollPosition_;
+  switch (request) {
+    case ScrollRequest::LineUp: target -= scrollLine_; break;
+    case ScrollRequest::LineDown: target += scrollLine_; break;
+    case ScrollRequest::PageUp: target -= shownHeight_; break;
+    case ScrollRequest::PageDown: target += shownHeight_; break;
+    case ScrollRequest::Top: target = 0; break;
+    case ScrollRequest::Bottom: target = scrollMaximum_; break;
+    case ScrollRequest::Track: target = position; break;
+  }
+  target = std::clamp(target, 0, scrollMaximum_);
+  const int32_t moved = target - scrollPosition_;
+  scrollPosition_ = target;
+  return moved;
+}
+
 bool Dialog::BuildFromTemplate() {
   ResourceModule* module = CurrentModule();
   const SisDialogEntry* tpl = module ? module->FindDialog(templateId_) : nullptr;
@@ -55,6 +87,7 @@ void Dialog::ClearWindow() { ClearControls(); }
 
 int Dialog::DoModal() {
   if (created_ || !BuildWindow()) return -1;
+  SetVerticalScroll(0, 0, 0);
   created_ = true;
   modal_ = true;
   visible_ = true;
@@ -75,6 +108,7 @@ int Dialog::DoModal() {
 bool Dialog::Create() {
   if (created_) return true;
   if (!BuildWindow()) return false;
+  SetVerticalScroll(0, 0, 0);
   created_ = true;
   modal_ = false;
   ended_ = false;

@@ -209,6 +209,42 @@ TEST_F(Headless, FileDialogTakesAPathOrIsCancelled) {
   EXPECT_EQ(Log(), expected);
 }
 
+// A window 300 pixels tall shown 100 pixels tall: positions 0 to 200.
+TEST(DialogScroll, RequestsMoveWithinTheHiddenHeight) {
+  using R = Dialog::ScrollRequest;
+  struct Case {
+    R request;
+    int32_t from, track, moved, at;
+  } cases[] = {
+      {R::LineDown, 0, 0, 10, 10},     {R::LineUp, 5, 0, -5, 0},      {R::PageDown, 150, 0, 50, 200},
+      {R::PageUp, 150, 0, -100, 50},   {R::Top, 120, 0, -120, 0},     {R::Bottom, 120, 0, 80, 200},
+      {R::Track, 0, 250, 200, 200},    {R::Track, 50, -3, -50, 0},    {R::LineDown, 200, 0, 0, 200},
+  };
+  for (const Case& c : cases) {
+    Dialog dialog(100);
+    dialog.SetVerticalScroll(100, 300, 10);
+    dialog.Scroll(R::Track, c.from);
+    EXPECT_EQ(dialog.Scroll(c.request, c.track), c.moved) << static_cast<int>(c.request) << " from " << c.from;
+    EXPECT_EQ(dialog.ScrollPosition(), c.at) << static_cast<int>(c.request) << " from " << c.from;
+  }
+}
+
+TEST_F(Headless, AFittingHeightOrANewOpeningRemovesTheScrollBar) {
+  Dialog dialog(100);
+  dialog.SetVerticalScroll(100, 300, 10);
+  dialog.Scroll(Dialog::ScrollRequest::Bottom);
+  dialog.SetVerticalScroll(300, 300, 10);
+  EXPECT_FALSE(dialog.Scrolls());
+  EXPECT_EQ(dialog.ScrollPosition(), 0);
+  EXPECT_EQ(dialog.Scroll(Dialog::ScrollRequest::LineDown), 0);
+
+  dialog.SetVerticalScroll(100, 300, 10);
+  dialog.Scroll(Dialog::ScrollRequest::Bottom);
+  dialog.DoModal();  // no answer: cancelled
+  EXPECT_FALSE(dialog.Scrolls());
+  EXPECT_EQ(dialog.ScrollPosition(), 0);
+}
+
 TEST(UserAction, ParsesTheAnswerWords) {
   struct Case {
     const char* line;

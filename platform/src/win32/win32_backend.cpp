@@ -143,6 +143,12 @@ int Win32Backend::MessageBox(BoxKind kind, const std::wstring& text) {
   return kIdOk;
 }
 
+ScreenSize Win32Backend::DesktopSize() const {
+  RECT r{};
+  GetWindowRect(GetDesktopWindow(), &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
 SIZE Win32Backend::TemplateClientSize(Dialog& dialog) {
   SIZE size{0, 0};
   HWND hwnd = WindowOf(dialog);
@@ -524,6 +530,32 @@ void Win32Backend::Sync(Window& w) {
   w.syncing = false;
 }
 
+// A dialog cut to part of its height: the window shows that part beside a
+// vertical scroll bar. The range is taken again from the window's real client
+// height, which the font may make differ from the dialog's own estimate.
+void Win32Backend::ApplyScroll(Window& w) {
+  Dialog& dialog = *w.dialog;
+  if (!dialog.Scrolls()) return;
+  RECT client{};
+  GetClientRect(w.hwnd, &client);
+  dialog.SetVerticalScroll(dialog.ShownHeight(), client.bottom, dialog.ScrollLine());
+  if (!dialog.Scrolls()) return;
+  const LONG style = GetWindowLongW(w.hwnd, GWL_STYLE) | WS_VSCROLL;
+  SetWindowLongW(w.hwnd, GWL_STYLE, style);
+  RECT r{0, 0, client.right + GetSystemMetrics(SM_CXVSCROLL), dialog.ShownHeight()};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(style), FALSE, static_cast<DWORD>(GetWindowLongW(w.hwnd, GWL_EXSTYLE)));
+  SetWindowPos(w.hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  info.nMin = 0;
+  info.nMax = dialog.ShownHeight() + dialog.ScrollMaximum() - 1;
+  info.nPage = static_cast<UINT>(dialog.ShownHeight());
+  info.nPos = dialog.ScrollPosition();
+  SetScrollInfo(w.hwnd, SB_VERT, &info, TRUE);
+}
+
 void Win32Backend::Deliver(Window& w, int kind, int32_t control, int32_t value, const std::wstring& text) {
   UserAction action;
   action.kind = static_cast<UserAction::Kind>(kind);
@@ -544,6 +576,7 @@ INT_PTR CALLBACK Win32Backend::DialogProc(HWND hwnd, UINT message, WPARAM wparam
     w->hwnd = hwnd;
     w->backend->BuildControls(*w);
     w->backend->Sync(*w);
+    w->backend->ApplyScroll(*w);
     return TRUE;
   }
   auto* w = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, DWLP_USER));
@@ -620,6 +653,31 @@ INT_PTR Win32Backend::Handle(Window& w, UINT message, WPARAM wparam, LPARAM lpar
     }
     case WM_HSCROLL:
     case WM_VSCROLL: {
+      if (message == WM_VSCROLL && lparam == 0 && dialog.Scrolls()) {  // the window's own scroll bar
+        using Request = Dialog::ScrollRequest;
+        Request request = Request::Track;
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        switch (LOWORD(wparam)) {
+          case SB_LINEUP: request = Request::LineUp; break;
+          case SB_LINEDOWN: request = Request::LineDown; break;
+          case SB_PAGEUP: request = Request::PageUp; break;
+          case SB_PAGEDOWN: request = Request::PageDown; break;
+          case SB_TOP: request = Request::Top; break;
+          case SB_BOTTOM: request = Request::Bottom; break;
+          case SB_THUMBTRACK:
+          case SB_THUMBPOSITION: GetScrollInfo(w.hwnd, SB_VERT, &info); break;
+          default: return TRUE;  // end of scroll
+        }
+        const int32_t moved = dialog.Scroll(request, info.nTrackPos);
+        if (moved != 0) {
+          ScrollWindowEx(w.hwnd, 0, -moved, nullptr, nullptr, nullptr, nullptr,
+                         SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+          SetScrollPos(w.hwnd, SB_VERT, dialog.ScrollPosition(), TRUE);
+        }
+        return TRUE;
+      }
       if (w.syncing || lparam == 0) return FALSE;
       const auto id = static_cast<int32_t>(GetDlgCtrlID(reinterpret_cast<HWND>(lparam)));
       auto model = w.models.find(id);

@@ -36,6 +36,7 @@ class Win32Backend : public Backend {
   void Beep() override;
   int ShellOpen(const std::wstring& target) override;
   void HelpPopup(const std::wstring& text) override;
+  ScreenSize DesktopSize() const override;
 
   // The window showing a created dialog (made when absent), or null when the
   // template cannot be drawn.
@@ -53,6 +54,7 @@ class Win32Backend : public Backend {
   void Close(Dialog& dialog);
   void BuildControls(Window& w);
   void Sync(Window& w);
+  void ApplyScroll(Window& w);
   void Deliver(Window& w, int kind, int32_t control, int32_t value, const std::wstring& text);
   INT_PTR Handle(Window& w, UINT message, WPARAM wparam, LPARAM lparam);
   HBRUSH Brush(uint32_t color);

@@ -1,11 +1,13 @@
 // Opens one dialog of every plug-in that has dialogs with the Win32 backend,
 // from the templates its satellite carries, and saves the window as a PNG:
 // the test fails when a window cannot be drawn, shows nothing but one colour,
-// or does not have its template's size.
+// or does not have its template's size. Each is then opened again cut to
+// 100 pixels: it must scroll its controls over its whole height.
 //
 // usage: dialog_screenshots <plug-in folder> <folder for the PNG files>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +40,61 @@ const SisDialogEntry* MainDialog(const SisResourceData* data) {
     if (d.controlCount > 0 && d.cx > 0 && (!best || d.controlCount > best->controlCount)) best = &d;
   }
   return best;
+}
+
+// A dialog shown 100 pixels tall, whatever its height: the backend takes the
+// scroll range from the window's real height.
+class CutDialog : public sis::Dialog {
+ public:
+  explicit CutDialog(int32_t id) : Dialog(id) {}
+  bool OnInitDialog() override {
+    SetVerticalScroll(kShown, 100000, 10);
+    return true;
+  }
+  static constexpr int32_t kShown = 100;
+};
+
+int32_t TopOf(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  return r.top;
+}
+
+// Empty when the cut dialog scrolls as it should.
+std::string ScrollProblem(sis::Win32Backend& backend, int32_t id) {
+  CutDialog dialog(id);
+  if (!dialog.Create()) return "not built";
+  dialog.ShowWindow(true);
+  HWND window = backend.WindowOf(dialog);
+  Pump(50);
+  std::string problem;
+  RECT client{};
+  if (window) GetClientRect(window, &client);
+  HWND child = window ? GetWindow(window, GW_CHILD) : nullptr;
+  const int32_t hidden = backend.TemplateClientSize(dialog).cy - CutDialog::kShown;
+  if (!child) {
+    problem = "no window";
+  } else if (hidden <= 0) {
+    // no taller than the cut: nothing to scroll
+  } else if (client.bottom != CutDialog::kShown || dialog.ScrollMaximum() != hidden) {
+    problem = "cut to " + std::to_string(client.bottom) + " pixels, scrolling " +
+              std::to_string(dialog.ScrollMaximum()) + " of " + std::to_string(hidden);
+  } else {
+    const int32_t top = TopOf(child);
+    SendMessageW(window, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    const int32_t paged = dialog.ScrollPosition();
+    const int32_t movedByPage = top - TopOf(child);
+    SendMessageW(window, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    const int32_t movedToBottom = top - TopOf(child);
+    if (paged != std::min(CutDialog::kShown, hidden) || movedByPage != paged ||
+        movedToBottom != hidden || GetScrollPos(window, SB_VERT) != hidden) {
+      problem = "a page moved the controls " + std::to_string(movedByPage) + " pixels (position " +
+                std::to_string(paged) + "), the bottom " + std::to_string(movedToBottom) + " of " +
+                std::to_string(hidden);
+    }
+  }
+  dialog.DestroyWindow();
+  return problem;
 }
 
 }  // namespace
@@ -125,6 +182,11 @@ int main(int argc, char** argv) {
         ++faults;
       }
       dialog.DestroyWindow();
+      const std::string scroll = ScrollProblem(backend, tpl->id);
+      if (!scroll.empty()) {
+        std::printf("FAIL %s: template %d cut to 100 pixels: %s\n", plugin.c_str(), tpl->id, scroll.c_str());
+        ++faults;
+      }
     }
     FreeLibrary(library);
   }

@@ -28,7 +28,11 @@ CSisCalLimDialog::CSisCalLimDialog(lim::LimEditSession session, std::wstring tit
     : Dialog(res::kLimDialog), session_(std::move(session)), title_(std::move(title)) {}
 
 bool CSisCalLimDialog::OnInitDialog() {
-  layout_ = lim::FitToDesktop(HeightInPixels(Height()), sis::DesktopSize().height);
+  // Taller than three quarters of the desktop, the window is cut to that
+  // height and scrolls; the backend shows the scroll bar.
+  const int32_t full = HeightInPixels(Height());
+  const lim::ScrollLayout layout = lim::FitToDesktop(full, sis::DesktopSize().height);
+  SetVerticalScroll(layout.height, full, layout.line);
   SetTitle(title_);
   if (sis::Control* note = Item(res::kNote)) note->SetText(sis::LoadString(res::kNoteText));
   if (sis::Control* tabs = Item(res::kLaunchTabs)) {

@@ -17,8 +17,6 @@ class CSisCalLimDialog : public sis::Dialog {
 
   // After OK: the edited table.
   const sis::WordTable& Table() const { return session_.Table(); }
-  // The window's vertical layout, set at opening.
-  const lim::ScrollLayout& Layout() const { return layout_; }
 
   bool OnInitDialog() override;
   void OnOK() override;
@@ -32,7 +30,6 @@ class CSisCalLimDialog : public sis::Dialog {
 
   lim::LimEditSession session_;
   std::wstring title_;
-  lim::ScrollLayout layout_;
 };
 
 #endif

@@ -32,6 +32,11 @@ TEST_F(LimTest, TheDialogShowsTheTableAndWritesAndSendsItsChanges) {
     EXPECT_EQ(d.Text(res::kLaunchLimit), "6000");
     EXPECT_EQ(d.Text(res::kRiseTime), "400");
     EXPECT_EQ(d.Text(res::kCutOffRange), "50");
+    // 708 pixels tall on the default 1024 x 768 desktop: cut to 576, scrolling.
+    EXPECT_TRUE(d.Raw().Scrolls());
+    EXPECT_EQ(d.Raw().ShownHeight(), 576);
+    EXPECT_EQ(d.Raw().ScrollMaximum(), 132);
+    EXPECT_EQ(d.Raw().ScrollLine(), 10);
     d.Select(res::kTarget, 1).Check(res::kGradualRise, true).Type(res::kRaceLimit, "12500");
     d.Help(res::kGradualRise).Help(res::kRaceLoss);
     d.Ok();

@@ -63,6 +63,23 @@ class SIS_PLATFORM_API Dialog {
     left_ = left;
     top_ = top;
   }
+  // Vertical scrolling, in pixels. A window shown `shownHeight` pixels tall of
+  // its `fullHeight` gets a scroll bar with a line step of `line` pixels and a
+  // page step of the shown height; its positions run from 0 to the hidden
+  // height. A full height that fits removes the scroll bar. Each opening of
+  // the window starts without one, at position 0.
+  void SetVerticalScroll(int32_t shownHeight, int32_t fullHeight, int32_t line);
+  bool Scrolls() const { return scrollMaximum_ > 0; }
+  int32_t ShownHeight() const { return shownHeight_; }
+  int32_t ScrollLine() const { return scrollLine_; }
+  int32_t ScrollMaximum() const { return scrollMaximum_; }
+  int32_t ScrollPosition() const { return scrollPosition_; }
+  enum class ScrollRequest { LineUp, LineDown, PageUp, PageDown, Top, Bottom, Track };
+  // Moves the scroll position as the scroll bar asks (Track: to `position`),
+  // kept within its range; returns the pixels the contents moved up (negative
+  // when they moved down).
+  int32_t Scroll(ScrollRequest request, int32_t position = 0);
+
   // Keyboard focus: one window holds it. A modal dialog takes it when its
   // OnInitDialog returns true; one that gave it elsewhere returns false.
   void SetFocus();
@@ -103,6 +120,10 @@ class SIS_PLATFORM_API Dialog {
   int32_t height_ = 0;
   int32_t left_ = 0;
   int32_t top_ = 0;
+  int32_t shownHeight_ = 0;
+  int32_t scrollLine_ = 0;
+  int32_t scrollMaximum_ = 0;
+  int32_t scrollPosition_ = 0;
   bool templateVisible_ = false;
   bool created_ = false;
   bool modal_ = false;
