@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unordered_set>
-#include <vector>
 
 #include "json_input.h"
 
@@ -53,134 +51,6 @@ void Render(const json& j, std::string& out, int depth) {
   }
 }
 
-// Builds the value as the library's own reader does, and refuses what that
-// reader lets through: a key given twice in one object (the last one would
-// silently win) and nesting deeper than the limit (handling such a value
-// recursively would overflow the stack).
-class Reader {
- public:
-  explicit Reader(json& out) : dom_(out, false) {}
-
-  bool null() { return Value() && dom_.null(); }
-  bool boolean(bool v) { return Value() && dom_.boolean(v); }
-  bool number_integer(json::number_integer_t v) { return Value() && dom_.number_integer(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
-  bool number_float(json::number_float_t v, const std::string& s) { return Value() && dom_.number_float(v, s); }
-  bool string(std::string& v) { return Value() && dom_.string(v); }
-  bool binary(json::binary_t& v) { return Value() && dom_.binary(v); }
-  bool start_object(std::size_t n) { return Open(true) && dom_.start_object(n); }
-  bool end_object() {
-    --depth_;
-    return dom_.end_object();
-  }
-  bool start_array(std::size_t n) { return Open(false) && dom_.start_array(n); }
-  bool end_array() {
-    --depth_;
-    return dom_.end_array();
-  }
-  bool key(std::string& k) {
-    Level& level = levels_[depth_ - 1];
-    if (!level.AddKey(k)) return Refuse(Path(false) + ": key \"" + ExcerptKey(k) + "\" given twice");
-    level.key = k;
-    return dom_.key(k);
-  }
-  template <class Exception>
-  bool parse_error(std::size_t offset, const std::string& token, const Exception& ex) {
-    offset_ = offset;
-    token_ = token;
-    id_ = ex.id;
-    what_ = ex.what();
-    return false;
-  }
-
-  // The reason of a failed parse, one line.
-  std::string Why(std::string_view text) const {
-    if (!refusal_.empty()) return "JSON " + refusal_;
-    // Line and column of the offset where the reader stopped.
-    size_t line = 1, lineStart = 0;
-    for (size_t i = 0; i < offset_ && i < text.size(); ++i)
-      if (text[i] == '\n') ++line, lineStart = i + 1;
-    const std::string at = "line " + std::to_string(line) + ", column " + std::to_string(offset_ - lineStart);
-    if (id_ == 406) return "JSON number " + Cut(token_, kExcerptLength) + " out of range at " + at;
-    if (id_ >= 400) return "JSON value out of range at " + at;
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    const size_t from = what_.find("parse error");
-    return "JSON " + Cut(from == std::string::npos ? what_ : what_.substr(from), 200);
-  }
-
- private:
-  // One open array or object. Levels are kept once closed so that the next
-  // one at that depth reuses their storage.
-  struct Level {
-    bool object = false;
-    size_t index = 0;  // arrays: elements so far
-    std::string key;   // objects: the latest key
-    // Keys so far: compared one by one while few, then through a hash set.
-    std::vector<std::string> keys;
-    std::unordered_set<std::string> manyKeys;
-
-    void Open(bool isObject) {
-      object = isObject;
-      index = 0;
-      key.clear();
-      keys.clear();
-      manyKeys.clear();
-    }
-    // False when the object already has `k`.
-    bool AddKey(const std::string& k) {
-      static constexpr size_t kFew = 16;
-      if (keys.size() < kFew) {
-        for (const auto& seen : keys)
-          if (seen == k) return false;
-        keys.push_back(k);
-        if (keys.size() == kFew) manyKeys.insert(keys.begin(), keys.end());
-        return true;
-      }
-      return manyKeys.insert(k).second;
-    }
-  };
-
-  bool Value() {
-    if (depth_ > 0 && !levels_[depth_ - 1].object) ++levels_[depth_ - 1].index;
-    return true;
-  }
-  bool Open(bool object) {
-    Value();
-    if (depth_ >= kMaxJsonNesting)
-      return Refuse(Path(true) + ": nested deeper than " +
-                    std::to_string(kMaxJsonNesting) + " levels");
-    if (depth_ == levels_.size()) levels_.emplace_back();
-    levels_[depth_++].Open(object);
-    return true;
-  }
-  bool Refuse(std::string why) {
-    refusal_ = std::move(why);
-    return false;
-  }
-  // Where the reader is: "variables[3].value"; long paths keep both ends.
-  // `atKey`: the innermost object's latest key included.
-  std::string Path(bool atKey) const {
-    std::string path;
-    for (size_t d = 0; d < depth_; ++d) {
-      const Level& level = levels_[d];
-      if (d + 1 == depth_ && level.object && !atKey) break;
-      if (level.object) path += (path.empty() ? "" : ".") + ExcerptKey(level.key);
-      else if (level.index > 0) path += "[" + std::to_string(level.index - 1) + "]";
-    }
-    if (path.empty()) return "top level";
-    return path.size() > 120 ? path.substr(0, 50) + "..." + path.substr(path.size() - 50) : path;
-  }
-
-  nlohmann::detail::json_sax_dom_parser<json> dom_;
-  std::vector<Level> levels_;
-  size_t depth_ = 0;  // levels open
-  std::string refusal_;
-  size_t offset_ = 0;
-  std::string token_;
-  int id_ = 0;
-  std::string what_;
-};
-
 }  // namespace
 
 std::string Excerpt(const json& j) {
@@ -191,13 +61,79 @@ std::string Excerpt(const json& j) {
 
 std::string ExcerptKey(std::string_view key) { return Cut(key, kExcerptLength); }
 
+void JsonChecks::Level::Open(bool isObject) {
+  object = isObject;
+  index = 0;
+  key.clear();
+  keys.clear();
+  manyKeys.clear();
+}
+
+bool JsonChecks::Level::AddKey(const std::string& k) {
+  static constexpr size_t kFew = 16;
+  if (keys.size() < kFew) {
+    for (const auto& seen : keys)
+      if (seen == k) return false;
+    keys.push_back(k);
+    if (keys.size() == kFew) manyKeys.insert(keys.begin(), keys.end());
+    return true;
+  }
+  return manyKeys.insert(k).second;
+}
+
+bool JsonChecks::Open(bool object) {
+  Value();
+  if (depth_ >= kMaxJsonNesting)
+    return Refuse(Path(true) + ": nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
+  if (depth_ == levels_.size()) levels_.emplace_back();
+  levels_[depth_++].Open(object);
+  return true;
+}
+
+bool JsonChecks::Key(const std::string& key) {
+  Level& level = levels_[depth_ - 1];
+  if (!level.AddKey(key)) return Refuse(Path(false) + ": key \"" + ExcerptKey(key) + "\" given twice");
+  level.key = key;
+  return true;
+}
+
+bool JsonChecks::Refuse(std::string why) {
+  refusal_ = std::move(why);
+  return false;
+}
+
+// Where the parser is: "variables[3].value"; long paths keep both ends.
+// `atKey`: the innermost object's latest key included.
+std::string JsonChecks::Path(bool atKey) const {
+  std::string path;
+  for (size_t d = 0; d < depth_; ++d) {
+    const Level& level = levels_[d];
+    if (d + 1 == depth_ && level.object && !atKey) break;
+    if (level.object) path += (path.empty() ? "" : ".") + ExcerptKey(level.key);
+    else if (level.index > 0) path += "[" + std::to_string(level.index - 1) + "]";
+  }
+  if (path.empty()) return "top level";
+  return path.size() > 120 ? path.substr(0, 50) + "..." + path.substr(path.size() - 50) : path;
+}
+
+std::string JsonChecks::Why(std::string_view text) const {
+  if (!refusal_.empty()) return "JSON " + refusal_;
+  // Line and column of the offset where the parser stopped.
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < offset_ && i < text.size(); ++i)
+    if (text[i] == '\n') ++line, lineStart = i + 1;
+  const std::string at = "line " + std::to_string(line) + ", column " + std::to_string(offset_ - lineStart);
+  if (id_ == 406) return "JSON number " + Cut(token_, kExcerptLength) + " out of range at " + at;
+  if (id_ >= 400) return "JSON value out of range at " + at;
+  // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+  const size_t from = what_.find("parse error");
+  return "JSON " + Cut(from == std::string::npos ? what_ : what_.substr(from), 200);
+}
+
 bool ParseJsonText(std::string_view text, json& out, std::string& error) {
   json value;
-  Reader reader(value);
-  if (!json::sax_parse(text.begin(), text.end(), &reader)) {
-    error = reader.Why(text);
-    return false;
-  }
+  nlohmann::detail::json_sax_dom_parser<json> builder(value, false);
+  if (!ParseJsonEvents(text, builder, error)) return false;
   out = std::move(value);
   return true;
 }

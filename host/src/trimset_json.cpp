@@ -528,7 +528,61 @@ bool ParseHost(const json& j, HostFacts& f, std::string& error) {
 
 }  // namespace
 
+void VariableEntries::Add(const json& entry) {
+  const size_t index = count_++;
+  if (entry.is_object()) {
+    auto id = entry.find("id");
+    if (id != entry.end() && id->is_number_integer())
+      maxId_ = std::max<int64_t>(maxId_, std::min<int64_t>(id->get<int64_t>(), INT32_MAX - 1));
+  }
+  if (failed_) return;
+  Variable var;
+  if (!Lazy([&](const std::string& w) { return ParseVariable(entry, w, var, error_); },
+            [&] { return At("variables", index); })) {
+    failed_ = true;
+    return;
+  }
+  variables_.push_back(std::move(var));
+  if (auto props = entry.find("props"); props != entry.end()) props_.emplace_back(index, *props);
+}
+
+bool VariableEntries::AddTo(Trimset& ts, std::string& error) {
+  ts.Reserve(variables_.size());
+  for (size_t i = 0; i < variables_.size(); ++i) {
+    Variable& var = variables_[i];
+    if (var.id < 0) var.id = ++maxId_;
+    std::string why;
+    if (!ts.AddVariable(std::move(var), &why)) return Fail(error, At("variables", i), why);
+  }
+  if (failed_) {
+    error = error_;
+    return false;
+  }
+  // Props are replies declared in the store under the variable's name.
+  for (const auto& [i, props] : props_) {
+    const std::string where = At("variables", i) + ".props";
+    if (!props.is_object()) return Fail(error, where, "expected {\"0xCODE\": reply}");
+    for (auto it = props.begin(); it != props.end(); ++it) {
+      int32_t code = 0;
+      Datum d;
+      if (!ParseInt32(json(it.key()), where, code, error) || !ParseDatum(it.value(), where + "." + ExcerptKey(it.key()), d, error))
+        return false;
+      ts.Put(code, ts.Variables()[i].name, std::move(d));
+    }
+  }
+  return true;
+}
+
 bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
+  VariableEntries variables;
+  if (j.is_object()) {
+    if (auto list = j.find("variables"); list != j.end() && list->is_array())
+      for (const json& entry : *list) variables.Add(entry);
+  }
+  return ParseTrimset(j, variables, out, error);
+}
+
+bool ParseTrimset(const json& j, VariableEntries& variables, Trimset& out, std::string& error) {
   if (!OnlyKeys(j, {"instance", "host", "constants", "variables", "actions", "functions", "plugins", "store"}, "Trimset",
                 error))
     return false;
@@ -550,38 +604,8 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
     }
   }
   if (j.contains("variables")) {
-    const json& vars = j["variables"];
-    if (!vars.is_array()) return Fail(error, "variables", "expected a list");
-    // Identifiers without one are assigned above the highest explicit one.
-    int32_t maxId = 0;
-    for (const auto& v : vars) {
-      if (!v.is_object()) continue;
-      auto id = v.find("id");
-      if (id != v.end() && id->is_number_integer()) maxId = std::max<int64_t>(maxId, std::min<int64_t>(id->get<int64_t>(), INT32_MAX - 1));
-    }
-    ts.Reserve(vars.size());
-    for (size_t i = 0; i < vars.size(); ++i) {
-      Variable var;
-      if (!Lazy([&](const std::string& w) { return ParseVariable(vars[i], w, var, error); },
-                [&] { return At("variables", i); }))
-        return false;
-      if (var.id < 0) var.id = ++maxId;
-      std::string why;
-      if (!ts.AddVariable(std::move(var), &why)) return Fail(error, At("variables", i), why);
-    }
-    for (size_t i = 0; i < vars.size(); ++i) {
-      if (!vars[i].contains("props")) continue;
-      const json& props = vars[i]["props"];
-      const std::string where = At("variables", i) + ".props";
-      if (!props.is_object()) return Fail(error, where, "expected {\"0xCODE\": reply}");
-      for (auto it = props.begin(); it != props.end(); ++it) {
-        int32_t code = 0;
-        Datum d;
-        if (!ParseInt32(json(it.key()), where, code, error) || !ParseDatum(it.value(), where + "." + ExcerptKey(it.key()), d, error))
-          return false;
-        ts.Put(code, ts.Variables()[i].name, std::move(d));
-      }
-    }
+    if (!j["variables"].is_array()) return Fail(error, "variables", "expected a list");
+    if (!variables.AddTo(ts, error)) return false;
   }
   if (j.contains("actions")) {
     const json& acts = j["actions"];
@@ -664,21 +688,6 @@ bool ParseTrimset(const json& j, Trimset& out, std::string& error) {
     }
   }
   out = std::move(ts);
-  return true;
-}
-
-bool ParseTrimsetText(std::string_view text, Trimset& out, std::string& error) {
-  json j;
-  return ParseJsonText(text, j, error) && ParseTrimset(j, out, error);
-}
-
-bool LoadTrimsetFile(const std::string& path, Trimset& out, std::string& error) {
-  json j;
-  if (!ReadJsonFile(path, j, error)) return false;
-  if (!ParseTrimset(j, out, error)) {
-    error = path + ": " + error;
-    return false;
-  }
   return true;
 }
 

@@ -107,6 +107,18 @@ TEST_P(ExampleRoundTrip, LoadsBackTheSameAndKeepsItsProps) {
   }
 }
 
+// The loader streams the variables list; the document tree read at once
+// gives the same Trimset.
+TEST_P(ExampleRoundTrip, LoadsAsItsDocumentTree) {
+  Trimset streamed, fromTree;
+  std::string error;
+  json tree;
+  ASSERT_TRUE(LoadTrimsetFile(GetParam(), streamed, error)) << error;
+  ASSERT_TRUE(ReadJsonFile(GetParam(), tree, error)) << error;
+  ASSERT_TRUE(ParseTrimset(tree, fromTree, error)) << error;
+  ExpectSame(streamed, fromTree);
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRoundTrip, ::testing::ValuesIn(ExampleTrimsets()),
                          [](const auto& param) {
                            std::string name = std::filesystem::path(param.param).stem().stem().string();

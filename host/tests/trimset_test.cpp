@@ -83,6 +83,78 @@ TEST(TrimsetFile, BadInputNamesThePlace) {
   }
 }
 
+// Variables are converted as the reader reaches them, yet the verdict is the
+// whole file's: a JSON error anywhere comes first, then the sections in their
+// fixed order whatever their order in the file, then the list's entries in
+// turn, their props last. Reading the document tree first gives the same line.
+TEST(TrimsetFile, VerdictIsTheWholeFilesWhereverTheBadVariable) {
+  const std::string deep = std::string(70, '[') + "1" + std::string(70, ']');
+  struct Case {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {R"({"variables": [{"name": 1}]]})",
+       "JSON parse error at line 1, column 28: syntax error while parsing object - unexpected ']'; expected '}'"},
+      {R"({"variables": [{"name": 1}, {"name": "B", "name": "C"}]})", "JSON variables[1]: key \"name\" given twice"},
+      {R"({"variables": [], "variables": []})", "JSON top level: key \"variables\" given twice"},
+      {R"({"variables": [{"name": "A", "kind": "words", "value": )" + deep + "}]}",
+       "JSON variables[0].value[0][0][0][0][0][0][0][0][0][0][0...0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: "
+       "nested deeper than 64 levels"},
+      {R"({"variables": [{"name": 1}], "zz": 1})", "Trimset: unknown key \"zz\""},
+      {R"({"variables": [{"name": 1}], "host": {"x": 1}})", "host: unknown key \"x\""},
+      {R"({"actions": 1, "variables": [{"name": 1}]})", "variables[0].name: expected a text, got 1"},
+      {R"({"variables": [{"name": "A"}, {"name": "A"}, {"name": 1}]})", "variables[1]: variable A is declared twice"},
+      {R"({"variables": [{"name": "A", "props": 3}, {"name": 1}]})", "variables[1].name: expected a text, got 1"},
+      {R"({"variables": [{"name": "A", "props": 3}, {"name": "B", "props": {"x": 1}}]})",
+       "variables[0].props: expected {\"0xCODE\": reply}"},
+      {R"({"variables": [3]})", "variables[0]: expected an object"},
+      {R"({"variables": {"name": "A"}})", "variables: expected a list"},
+      {R"([{"variables": [{"name": "A"}]}])", "Trimset: expected an object"},
+      {R"({"host": {"variables": [1]}})", "host: unknown key \"variables\""},
+  };
+  for (const auto& c : cases) {
+    Trimset ts;
+    std::string error;
+    EXPECT_FALSE(ParseTrimsetText(c.text, ts, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+    nlohmann::json tree;
+    std::string treeError;
+    if (ParseJsonText(c.text, tree, treeError)) {
+      EXPECT_FALSE(ParseTrimset(tree, ts, treeError));
+    }
+    EXPECT_EQ(treeError, c.error) << c.text;
+  }
+}
+
+TEST(TrimsetFile, MissingIdentifiersGoAboveTheWholeListsHighest) {
+  Trimset ts;
+  std::string error;
+  ASSERT_TRUE(ParseTrimsetText(
+      R"({"variables": [{"name": "A"}, {"name": "B", "id": 7}, {"name": "C"}, {"name": "D", "id": 3}]})", ts, error))
+      << error;
+  EXPECT_EQ(ts.Find("A")->id, 8);
+  EXPECT_EQ(ts.Find("B")->id, 7);
+  EXPECT_EQ(ts.Find("C")->id, 9);
+  EXPECT_EQ(ts.Find("D")->id, 3);
+}
+
+// Only the top level's "variables" is the list of variables.
+TEST(TrimsetFile, NestedKeyNamedVariablesIsAnOrdinaryKey) {
+  Trimset ts;
+  std::string error;
+  ASSERT_TRUE(ParseTrimsetText(R"({"plugins": [{"name": "P", "watch": {"variables": ["A"]}}],
+                                   "constants": {"variables": 4}, "variables": [{"name": "A"}]})",
+                               ts, error))
+      << error;
+  ASSERT_EQ(ts.plugins.size(), 1u);
+  ASSERT_EQ(ts.plugins[0].watches.size(), 1u);
+  EXPECT_EQ(ts.plugins[0].watches[0].verb, "variables");
+  EXPECT_EQ(ts.plugins[0].watches[0].variable, "A");
+  EXPECT_EQ(*ts.Constant("variables"), 4);
+  ASSERT_EQ(ts.Variables().size(), 1u);
+  EXPECT_EQ(ts.Variables()[0].name, "A");
+}
+
 TEST(TrimsetFile, UnreadableFileIsOneLine) {
   Trimset ts;
   std::string error;
