@@ -550,7 +550,12 @@ bool VariableEntries::AddTo(Trimset& ts, std::string& error) {
   ts.Reserve(variables_.size());
   for (size_t i = 0; i < variables_.size(); ++i) {
     Variable& var = variables_[i];
-    if (var.id < 0) var.id = ++maxId_;
+    if (var.id < 0) {
+      // Identifiers are given above the highest one in the file; past the
+      // largest 32-bit identifier there is none left to give.
+      if (maxId_ == INT32_MAX) return Fail(error, At("variables", i), "no identifier left to give (give it an \"id\")");
+      var.id = ++maxId_;
+    }
     std::string why;
     if (!ts.AddVariable(std::move(var), &why)) return Fail(error, At("variables", i), why);
   }

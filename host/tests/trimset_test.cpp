@@ -138,6 +138,19 @@ TEST(TrimsetFile, MissingIdentifiersGoAboveTheWholeListsHighest) {
   EXPECT_EQ(ts.Find("D")->id, 3);
 }
 
+// The identifiers above the highest given run out at the largest 32-bit one.
+TEST(TrimsetFile, IdentifiersToGiveRunOutCleanly) {
+  Trimset ts;
+  std::string error;
+  ASSERT_TRUE(ParseTrimsetText(R"({"variables": [{"name": "A", "id": 2147483646}, {"name": "B"}]})", ts, error))
+      << error;
+  EXPECT_EQ(ts.Find("B")->id, 2147483647);
+  Trimset full;
+  EXPECT_FALSE(ParseTrimsetText(
+      R"({"variables": [{"name": "A", "id": 2147483646}, {"name": "B"}, {"name": "C"}]})", full, error));
+  EXPECT_EQ(error, "variables[2]: no identifier left to give (give it an \"id\")");
+}
+
 // Only the top level's "variables" is the list of variables.
 TEST(TrimsetFile, NestedKeyNamedVariablesIsAnOrdinaryKey) {
   Trimset ts;
