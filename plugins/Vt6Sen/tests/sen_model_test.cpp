@@ -160,8 +160,8 @@ TEST(SenModel, RuleValues) {
 
 TEST(SenModel, SavableUnlessAnyCheckFailed) {
   auto records = Records({0x10, 0x20});
-  records[0].name[sen::kMap] = "MAP";
-  records[1].name[sen::kStructure] = "STRUCT";
+  records[0].name.Set(sen::kMap, "MAP");
+  records[1].name.Set(sen::kStructure, "STRUCT");
   struct Case {
     const char* label;
     int32_t status, map, structure;
@@ -246,7 +246,7 @@ TEST(SenAssignmentModel, CompiledTableAndChannelsUsedOnce) {
   }
   records[0].id[sen::kFurther] = 0x30;
   records[0].id[sen::kMap] = 0x40;
-  records[0].name[sen::kMap] = "MAP";
+  records[0].name.Set(sen::kMap, "MAP");
   records[1].id[sen::kMap] = 0x50;  // no map name: the compiled record has none
   const std::vector<sen::Channel> channels = {{0x201, 0x08, "A"}};
   const auto verdict =
