@@ -12,7 +12,8 @@ namespace {
 // The first held line of part `index` or of a later part.
 template <typename Lines>
 auto LineAt(Lines& lines, int32_t index) {
-  return std::lower_bound(lines.begin(), lines.end(), index, [](const auto& line, int32_t i) { return line.first < i; });
+  return std::lower_bound(lines.begin(), lines.end(), index,
+                          [](const auto& line, int32_t i) { return line.first < i; });
 }
 
 }  // namespace
@@ -38,7 +39,9 @@ std::vector<std::wstring> ReportLabels::All() const {
   return labels;
 }
 
-SharedLabels ShareLabels(const std::vector<std::wstring>& labels) { return std::make_shared<const ReportLabels>(labels); }
+SharedLabels ShareLabels(const std::vector<std::wstring>& labels) {
+  return std::make_shared<const ReportLabels>(labels);
+}
 
 CSisReport::CSisReport(const ReportLayout& layout, const std::wstring& title, const std::vector<std::wstring>& labels)
     : Dialog(layout.templateId), layout_(layout), reportTitle_(WideToUtf8(title)) {

@@ -46,9 +46,9 @@ class ItemNames {
 struct Measurement {
   std::array<int32_t, kItems> id{};  // -1 when absent
   ItemNames name;
-  uint32_t classes = 0;                    // w8
-  uint32_t errorKind = 0;                  // w9: bit 0 and bit 1
-  uint32_t ownChannel = 0;                 // w10
+  uint32_t classes = 0;     // w8
+  uint32_t errorKind = 0;   // w9: bit 0 and bit 1
+  uint32_t ownChannel = 0;  // w10
   sis::WordTable map;
   int32_t mapStatus = kStatusNotReceived;
   sis::WordTable structure;

@@ -62,7 +62,7 @@ TEST(SenModel, ItemNamesSetOneNameAndKeepTheOthers) {
   names.Set(sen::kKey, "OIL_PRESS_0");
   names.Set(sen::kMap, "MAP");
   names.Set(sen::kMap, "MAP_CONV_OIL_PRESS_0");  // replaced, longer
-  names.Set(sen::kSecond, "");                     // absent
+  names.Set(sen::kSecond, "");                   // absent
   EXPECT_EQ(names[sen::kKey], "OIL_PRESS_0");
   EXPECT_STREQ(names[sen::kKey].c_str(), "OIL_PRESS_0");  // ends at its own NUL
   EXPECT_EQ(names[sen::kMap], "MAP_CONV_OIL_PRESS_0");
