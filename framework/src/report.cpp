@@ -1,24 +1,77 @@
 #include "sis/framework/report.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "sis/platform/control.h"
 #include "sis/platform/text.h"
 
 namespace sis {
+namespace {
 
-CSisReport::CSisReport(const ReportLayout& layout, std::wstring title, const std::vector<std::wstring>& labels)
-    : Dialog(layout.templateId), layout_(layout), reportTitle_(std::move(title)) {
+// The first held line of part `index` or of a later part.
+template <typename Lines>
+auto LineAt(Lines& lines, int32_t index) {
+  return std::lower_bound(lines.begin(), lines.end(), index,
+                          [](const auto& line, int32_t i) { return line.first < i; });
+}
+
+}  // namespace
+
+ReportLabels::ReportLabels(const std::vector<std::wstring>& labels) {
+  ends_.reserve(labels.size());
+  for (const auto& label : labels) {
+    text_ += WideToUtf8(label);
+    ends_.push_back(static_cast<uint32_t>(text_.size()));
+  }
+  text_.shrink_to_fit();
+}
+
+std::wstring ReportLabels::Label(size_t index) const {
+  const uint32_t start = index == 0 ? 0 : ends_.at(index - 1);
+  return Utf8ToWide(std::string_view(text_).substr(start, ends_.at(index) - start));
+}
+
+std::vector<std::wstring> ReportLabels::All() const {
+  std::vector<std::wstring> labels;
+  labels.reserve(Count());
+  for (size_t i = 0; i < Count(); ++i) labels.push_back(Label(i));
+  return labels;
+}
+
+SharedLabels ShareLabels(const std::vector<std::wstring>& labels) {
+  return std::make_shared<const ReportLabels>(labels);
+}
+
+CSisReport::CSisReport(const ReportLayout& layout, const std::wstring& title, const std::vector<std::wstring>& labels)
+    : Dialog(layout.templateId), layout_(layout), reportTitle_(WideToUtf8(title)) {
   SetParts(labels);
 }
 
 void CSisReport::SetParts(const std::vector<std::wstring>& labels) {
-  lines_.assign(labels.size(), std::wstring());
-  labels_.clear();
-  labels_.reserve(labels.size());
-  for (const auto& label : labels) labels_.push_back(layout_.upperCaseLabels ? UpperWide(label) : label);
+  ShareParts(labels.empty() ? nullptr : ShareLabels(labels));
+}
+
+void CSisReport::ShareParts(SharedLabels labels) {
+  labels_ = labels && labels->Count() != 0 ? std::move(labels) : nullptr;
+  lines_.clear();
+}
+
+const std::wstring& CSisReport::PartLine(int32_t index) const {
+  static const std::wstring kEmpty;
+  if (index < 0 || index >= PartCount()) throw std::out_of_range("report part");
+  const auto at = LineAt(lines_, index);
+  return at != lines_.end() && at->first == index ? at->second : kEmpty;
+}
+
+std::wstring CSisReport::PartLabel(int32_t index) const {
+  if (index < 0 || index >= PartCount()) throw std::out_of_range("report part");
+  std::wstring label = labels_->Label(static_cast<size_t>(index));
+  return layout_.upperCaseLabels ? UpperWide(label) : label;
 }
 
 bool CSisReport::OnInitDialog() {
-  SetTitle(reportTitle_);
+  SetTitle(Utf8ToWide(reportTitle_));
   if (Control* list = Item(layout_.listId)) {
     list->SetExtendedStyle(layout_.listStyle);
     list->InsertColumn(0, L"", 1000);
@@ -26,23 +79,24 @@ bool CSisReport::OnInitDialog() {
   return true;
 }
 
-bool CSisReport::HasPartLines() const {
-  for (const auto& line : lines_) {
-    if (!line.empty()) return true;
-  }
-  return false;
-}
+bool CSisReport::HasPartLines() const { return !lines_.empty(); }
 
 bool CSisReport::HasLines() const { return !general_.empty() || HasPartLines(); }
 
 void CSisReport::SetLine(int32_t index, std::wstring text) {
   if (index == -1) {
     general_ = std::move(text);
-    if (layout_.generalClearsParts) {
-      for (auto& line : lines_) line.clear();
-    }
+    if (layout_.generalClearsParts) lines_.clear();
   } else if (index >= 0 && index < PartCount()) {
-    lines_[static_cast<size_t>(index)] = std::move(text);
+    const auto at = LineAt(lines_, index);
+    const bool held = at != lines_.end() && at->first == index;
+    if (text.empty()) {
+      if (held) lines_.erase(at);
+    } else if (held) {
+      at->second = std::move(text);
+    } else {
+      lines_.emplace(at, index, std::move(text));
+    }
   } else {
     return;
   }
@@ -74,9 +128,7 @@ void CSisReport::Rebuild() {
   if (!list) return;
   list->DeleteAllItems();
   if (!general_.empty()) AddTextRows(*list, layout_.blankAfterGeneral ? general_ + L"\n" : general_);
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (!lines_[i].empty()) AddTextRows(*list, labels_[i] + L"\n" + lines_[i] + L"\n");
-  }
+  for (const auto& [index, line] : lines_) AddTextRows(*list, PartLabel(index) + L"\n" + line + L"\n");
   Refresh();
 }
 

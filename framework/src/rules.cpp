@@ -159,7 +159,7 @@ bool ParseRules(const TrimsetAccess& host, std::string_view text, const std::vec
                       : list == ListKind::Action ? rule.actions
                                                  : rule.variables;
         names.push_back(value);
-        rule.items.push_back(value);
+        if (syntax.stateWords) rule.items.push_back(value);
       }
       newRuleAtCondition = true;
       if (!tokens.NextToken(n + 3, token)) return true;  // the text ends after a list entry
@@ -189,6 +189,7 @@ std::optional<std::vector<Rule>> ReadRules(const TrimsetAccess& host, const char
   const char* text = static_cast<const char*>(raw->data());
   std::vector<Rule> rules;
   if (!ParseRules(host, std::string_view(text, std::strlen(text)), keywords, rules, syntax)) return std::nullopt;
+  rules.shrink_to_fit();  // kept for the instance's life
   return rules;
 }
 

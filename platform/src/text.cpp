@@ -31,11 +31,14 @@ char* PutUtf8(char* p, char32_t c) {
 
 // Texts are converted into a buffer sized for the longest result, written
 // through a pointer and cut to length: no growth and no per-character checks.
+// A result that uses less than half of it gives the rest back, as callers
+// may keep it for long (titles, labels).
 template <typename Out, typename Write>
 Out Converted(size_t most, Write write) {
   Out out;
   out.resize(most);
   out.resize(static_cast<size_t>(write(out.data()) - out.data()));
+  if (out.size() * 2 < out.capacity()) out.shrink_to_fit();
   return out;
 }
 

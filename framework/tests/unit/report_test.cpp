@@ -1,6 +1,7 @@
 // The configuration error report window: template, labels, rows, showing and
 // hiding.
 #include <memory>
+#include <stdexcept>
 
 #include "fixture.h"
 #include "resource_ids.h"
@@ -239,6 +240,30 @@ TEST_F(Report, PartsReplacedAtEachCheckKeepTheirLabelsAsWritten) {
   EXPECT_FALSE(report->HasPartLines());
   report->SetLine(-1, L"G");
   EXPECT_EQ(Rows(*report), (std::vector<std::string>{"G", ""}));
+}
+
+TEST_F(Report, SharedLabelsKeepTheirAccentsAndFollowEachReportsLayout) {
+  const SharedLabels labels = ShareLabels({L"Température d'eau", L"", L"Oil"});
+  EXPECT_EQ(labels->All(), (std::vector<std::wstring>{L"Température d'eau", L"", L"Oil"}));
+  ReportLayout asWritten;
+  asWritten.upperCaseLabels = false;
+  auto upper = Created();
+  auto plain = Created(asWritten);
+  upper->ShareParts(labels);
+  plain->ShareParts(labels);
+  ASSERT_EQ(upper->PartCount(), 3);
+  EXPECT_EQ(upper->PartLabel(0), L"TEMPÉRATURE D'EAU");
+  EXPECT_EQ(plain->PartLabel(0), L"Température d'eau");
+  EXPECT_EQ(plain->PartLabel(1), L"");
+  EXPECT_THROW(plain->PartLabel(3), std::out_of_range);
+  // Each report keeps its own lines; rows follow the parts' order, whatever
+  // the order the lines came in.
+  upper->SetLine(2, L"B");
+  upper->SetLine(0, L"A");
+  EXPECT_EQ(plain->PartLine(2), L"");
+  EXPECT_EQ(Rows(*upper), (std::vector<std::string>{"TEMPÉRATURE D'EAU", "A", "", "OIL", "B", ""}));
+  upper->SetLine(0, L"");
+  EXPECT_EQ(Rows(*upper), (std::vector<std::string>{"OIL", "B", ""}));
 }
 
 }  // namespace

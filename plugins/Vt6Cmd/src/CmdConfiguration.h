@@ -5,7 +5,7 @@
 #define VT6CMD_CMD_CONFIGURATION_H
 
 #include <cstdint>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@ struct Output {
   OutputRecord record;
   sis::WordTable table;
   int32_t status = -2;  // -2 not received, -1 unknown format, 0 in error, 1 valid
+  std::optional<uint16_t> registered;  // the code its last passed check registered
   bool advanced = false;
   bool HasMaps() const { return !pilotMap.empty(); }
 };
@@ -42,7 +43,6 @@ struct Configuration {
   std::vector<sis::Rule> outputRules;  // none, or one per output
   std::vector<Output> outputs;
   int32_t globalStatus = -2;             // -2 unknown, -1 duplicate, 1 valid
-  std::map<size_t, uint16_t> registry;   // valid outputs and their codes
   bool motorFlag = false;                // a valid output carries the negative throttle code
   bool connectionPending = false;        // a connection update waits for every output to be valid
   Pending pending = Pending::Publish;

@@ -18,12 +18,11 @@ constexpr const char* kMotorMaps[] = {"MAP_ELMOT_RCO_0", "MAP_ELMOT_DERI_0", "MA
 
 // The compiled commands table: per output its code (code 1 when not valid)
 // and its table's identifier, low word first.
-sis::WordTable CompiledCommands(const std::vector<Output>& outputs, const std::map<size_t, uint16_t>& registry) {
+sis::WordTable CompiledCommands(const std::vector<Output>& outputs) {
   sis::WordTable compiled = sis::MakeWordTable(1 + 3 * outputs.size());
   for (size_t i = 0; i < outputs.size(); ++i) {
-    const auto reg = registry.find(i);
     const auto id = static_cast<uint32_t>(outputs[i].partId);
-    compiled[1 + 3 * i] = reg != registry.end() ? reg->second : kNotUsedCode;
+    compiled[1 + 3 * i] = outputs[i].registered.value_or(kNotUsedCode);
     compiled[2 + 3 * i] = static_cast<uint16_t>(id & 0xFFFF);
     compiled[3 + 3 * i] = static_cast<uint16_t>(id >> 16);
   }
@@ -57,8 +56,9 @@ std::wstring DescriptionText(const std::vector<Output>& outputs, size_t i) {
 bool CCmdPublisher::Publish() {
   auto& outputs = config_.outputs;
   for (size_t i = 0; i < outputs.size(); ++i) CheckOutput(i);
-  const bool allValid = config_.registry.size() == outputs.size();
-  ts_.WriteWordTable(CompiledCommands(outputs, config_.registry), config_.compiledName.c_str());
+  const bool allValid =
+      std::all_of(outputs.begin(), outputs.end(), [](const Output& o) { return o.registered.has_value(); });
+  ts_.WriteWordTable(CompiledCommands(outputs), config_.compiledName.c_str());
   const bool unique = UniquenessCheck();
   config_.motorFlag = std::any_of(outputs.begin(), outputs.end(), [](const Output& o) {
     return o.status == 1 && o.table[word::kCode] == kThrottleNegative;
@@ -80,7 +80,7 @@ void CCmdPublisher::CheckOutput(size_t i) {
   const char* part = o.part.c_str();
   std::wstring line;
   if (ts_.AttributeClass(part, true) == 0) {
-    config_.registry.erase(i);
+    o.registered.reset();
   } else {
     const TwinView* twin = nullptr;
     TwinView view{};
@@ -93,10 +93,10 @@ void CCmdPublisher::CheckOutput(size_t i) {
                                            [this](int32_t id) { return IdKnown(id); }, twin);
     o.status = r.status;
     if (r.status == 1) {
-      config_.registry[i] = o.table[word::kCode];
+      o.registered = o.table[word::kCode];
       ts_.WriteProperty(sis::code::kErrorMark, part, 0);
     } else {
-      config_.registry.erase(i);
+      o.registered.reset();
     }
     line = sis::TextLines(r.messages);
   }
@@ -113,10 +113,10 @@ bool CCmdPublisher::UniquenessCheck() {
     config_.globalStatus = -2;
     return true;
   }
-  const auto& registry = config_.registry;
-  for (const auto& [index, code] : registry) {
-    if (MayRepeat(code)) continue;
-    const auto same = std::count_if(registry.begin(), registry.end(), [c = code](const auto& e) { return e.second == c; });
+  for (const Output& o : outputs) {
+    if (!o.registered || MayRepeat(*o.registered)) continue;
+    const auto same =
+        std::count_if(outputs.begin(), outputs.end(), [&o](const Output& e) { return e.registered == o.registered; });
     if (same > 1) {
       lines_(-1, sis::LoadString(res::kUniqueTwice));
       config_.globalStatus = -1;

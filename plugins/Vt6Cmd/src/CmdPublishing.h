@@ -27,7 +27,7 @@ class CCmdPublisher {
 
   // True when every output and the uniqueness passed.
   bool Publish();
-  // The output check of output i: status, registry, error mark, report line.
+  // The output check of output i: status, registered code, error mark, report line.
   void CheckOutput(size_t i);
   // The advanced flag of every output (see BeyondStandard); only valid
   // outputs are judged.

@@ -26,17 +26,22 @@ bool CVt6CmdInstance::ReadConfiguration() {
   auto read = vt6cmd::ReadConfiguration(Trimset(), tableName);
   if (!read) return false;
   config_ = std::move(*read);
+  partNames.reserve(config_.outputs.size());
   for (const Output& o : config_.outputs) partNames.push_back(o.part);
-  editing_.Exchange().SetParts(partNames);
-  checkLines.parts.assign(config_.outputs.size(), std::wstring());
   return true;
+}
+
+// The report reads its labels from the part names; the exchange then keeps
+// them (no begin verb comes before the run's end).
+void CVt6CmdInstance::Opened() {
+  sis::Instance::Opened();
+  editing_.Exchange().SetParts(std::exchange(partNames, {}));
 }
 
 void CVt6CmdInstance::ClearConfiguration() {
   config_ = vt6cmd::Configuration{};
   partNames.clear();
   editing_.Exchange().SetParts({});
-  checkLines = sis::ReportLines{};
 }
 
 bool CVt6CmdInstance::FinalCheck() {
@@ -46,12 +51,9 @@ bool CVt6CmdInstance::FinalCheck() {
   return config_.globalStatus != 0 && config_.globalStatus != -1;
 }
 
+// The run's first check comes after Opened has built the report: no line
+// needs keeping for it.
 void CVt6CmdInstance::SetReportLine(int32_t index, const std::wstring& text) {
-  if (index < 0) {
-    checkLines.general = text;
-  } else if (static_cast<size_t>(index) < checkLines.parts.size()) {
-    checkLines.parts[static_cast<size_t>(index)] = text;
-  }
   if (sis::CSisReport* report = Report(0)) report->SetLine(index, text);
 }
 

@@ -26,6 +26,7 @@ class CVt6CmdInstance : public sis::Instance {
 
   // Run, close, save and change hooks of the framework.
   bool ReadConfiguration() override;
+  void Opened() override;
   bool FinalCheck() override;
   void ClearConfiguration() override;
   void RefreshDisplays() override;
@@ -49,7 +50,7 @@ class CVt6CmdInstance : public sis::Instance {
   std::string MotorPidText(int32_t unused, int32_t value, int32_t unused2);
 
  private:
-  // A check's line into the lines of the last check and the report window.
+  // A check's line into the report window.
   void SetReportLine(int32_t index, const std::wstring& text);
 
   vt6cmd::Configuration config_;

@@ -37,7 +37,7 @@ bool CSisCalMapScaleDialog::OnInitDialog() {
   std::optional<std::wstring> horizontal;
   if (!averageMap_.empty()) {
     if (const auto id = Host().ReadProperty(sis::code::kReadColumnScale, averageMap_.c_str())) {
-      if (const auto name = Host().ReadVariableName(*id)) horizontal = SenLabel(Host(), *name);
+      if (const auto name = Host().ReadVariableName(*id)) horizontal = SenLabel(Host(), name->c_str());
     }
   }
   s.horizontal = horizontal.value_or(sis::LoadString(res::kNoData));

@@ -1,5 +1,7 @@
 #include "SenActivation.h"
 
+#include <utility>
+
 #include "sis/abi/host_codes.h"
 #include "sis/framework/instance.h"
 
@@ -18,14 +20,15 @@ bool SenActivation::TakeOwnEcho() {
 
 void SenActivation::Synchronise() {
   SenConfiguration& c = config_;
+  // The table as read is needed here only.
+  const sis::WordTable activation = std::exchange(c.activation, sis::WordTable{});
   const char* table = c.activationName.c_str();
   if (trimset_.AttributeClass(table, false) == 0) return;
-  if (c.activation.size() == c.activationCopy.size() && !c.activation.empty() &&
-      c.activation[0] == c.activation.size() * 2) {
-    for (size_t i = 0; i + 1 < c.activation.size() && i < c.records.size(); ++i) {
-      if (c.activation[i + 1] == c.activationCopy[i + 1]) continue;
-      if (trimset_.WriteValue(c.records[i].name[sen::kActivation].c_str(), c.activation[i + 1])) {
-        c.activationCopy[i + 1] = c.activation[i + 1];
+  if (activation.size() == c.activationCopy.size() && !activation.empty() && activation[0] == activation.size() * 2) {
+    for (size_t i = 0; i + 1 < activation.size() && i < c.records.size(); ++i) {
+      if (activation[i + 1] == c.activationCopy[i + 1]) continue;
+      if (trimset_.WriteValue(c.records[i].name[sen::kActivation].c_str(), activation[i + 1])) {
+        c.activationCopy[i + 1] = activation[i + 1];
       }
     }
     return;
@@ -35,7 +38,6 @@ void SenActivation::Synchronise() {
     ownWrite_ = false;
     return;
   }
-  c.activation = c.activationCopy;
   if (trimset_.Number() <= sis::kLastFileInstance) {
     if (trimset_.AttributeClass(table, false) == 1) trimset_.WriteProperty(sis::code::kErrorMark, table, 1);
   } else {

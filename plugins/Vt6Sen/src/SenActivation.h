@@ -11,8 +11,9 @@ class SenActivation {
  public:
   SenActivation(const sis::TrimsetAccess& trimset, SenConfiguration& config) : trimset_(trimset), config_(config) {}
 
-  // A table of the right shape goes to the activation variables; any other is
-  // rewritten from them (then sent from a machine, marked on a file).
+  // The activation table read (config.activation, emptied here): one of the
+  // right shape goes to the activation variables; any other is rewritten from
+  // them (then sent from a machine, marked on a file).
   void Synchronise();
   // True (once) when a change of the activation table is the echo of the rewrite.
   bool TakeOwnEcho();

@@ -21,11 +21,7 @@ constexpr uint32_t kStateTextClasses = 0x3C;
 
 SenAssignmentCheck::SenAssignmentCheck(const sis::TrimsetAccess& trimset, SenConfiguration& config,
                                        SenMapChecks& maps, sen::ReportFinder reports)
-    : trimset_(trimset), config_(config), maps_(maps), reports_(std::move(reports)) {
-  for (int32_t i = 0; i < kStateTextCount; ++i) {
-    stateTexts_[static_cast<size_t>(i)] = sis::LoadString(vt6sen::res::kFirstStateText + i);
-  }
-}
+    : trimset_(trimset), config_(config), maps_(maps), reports_(std::move(reports)) {}
 
 bool SenAssignmentCheck::TakeOwnEcho() {
   if (!ownWrite_) return false;
@@ -52,14 +48,15 @@ bool SenAssignmentCheck::CheckAssignment() {
     sen::SetReportLine(reports_, sen::kInputsReport, -1, L"");
     return false;
   }
-  if (c.savedAssignment.empty() || trimset_.Number() > sis::kLastFileInstance) {
+  const bool file = trimset_.Number() <= sis::kLastFileInstance;
+  if (c.savedAssignment.empty() || !file) {
     if (!sen::AssignmentFormatOk(c.assignment, c.records)) {
       sen::SetReportLine(reports_, sen::kInputsReport, -1, sis::LoadString(vt6sen::res::kUnknownConfiguration));
       c.status = sen::kStatusUnknown;
       if (trimset_.AttributeClass(table, false) == 1) SetMark(true);
       return false;
     }
-    c.savedAssignment = c.assignment;
+    if (file) c.savedAssignment = c.assignment;
   } else {
     // A file instance keeps its own blocks and takes only the values of a pasted table.
     sis::WordTable merged = c.savedAssignment;
@@ -84,12 +81,12 @@ bool SenAssignmentCheck::CheckAssignment() {
         break;
       case sen::ChannelTexts::ChannelLabel: {
         const sen::Channel& ch = c.channels[static_cast<size_t>(v.channel)];
-        WriteChannelTexts(m, SenLabel(trimset_, ch.name).value_or(L""), std::string());
+        WriteChannelTexts(m, SenLabel(trimset_, ch.name.c_str()).value_or(L""), std::string());
         break;
       }
       case sen::ChannelTexts::ChannelLabelAndUse: {
         const sen::Channel& ch = c.channels[static_cast<size_t>(v.channel)];
-        const std::wstring label = SenLabel(trimset_, ch.name).value_or(L"");
+        const std::wstring label = SenLabel(trimset_, ch.name.c_str()).value_or(L"");
         const std::string use =
             trimset_.QueryText(sis::code::kChannelUse, ch.name.c_str(), 0, sis::OnFail::Silent).value_or("");
         WriteChannelTexts(m, label, use);
@@ -115,9 +112,9 @@ bool SenAssignmentCheck::CheckAssignment() {
 void SenAssignmentCheck::UpdateStateTexts() const {
   const SenConfiguration& c = config_;
   const size_t n = c.records.size();
-  std::string texts;  // NUL-separated
-  for (const std::wstring& text : stateTexts_) {
-    texts += sis::WideToAnsi(text);
+  std::string texts;  // NUL-separated, loaded here: few checks send them
+  for (int32_t id = vt6sen::res::kFirstStateText; id <= vt6sen::res::kStateText15; ++id) {
+    texts += sis::WideToAnsi(sis::LoadString(id));
     texts.push_back('\0');
   }
   for (size_t i = 0; i < n; ++i) {

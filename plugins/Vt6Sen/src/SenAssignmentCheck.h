@@ -5,7 +5,6 @@
 #ifndef VT6SEN_ASSIGNMENT_CHECK_H
 #define VT6SEN_ASSIGNMENT_CHECK_H
 
-#include <array>
 #include <string>
 
 #include "SenConfiguration.h"
@@ -35,14 +34,10 @@ class SenAssignmentCheck {
   void ApplyRules() const;
   void SetMark(bool mark) const;
 
-  // The error state texts: kFirstStateText and the ones after it, one per state.
-  static constexpr int32_t kStateTextCount = vt6sen::res::kStateText15 - vt6sen::res::kFirstStateText + 1;
-
   const sis::TrimsetAccess& trimset_;
   SenConfiguration& config_;
   SenMapChecks& maps_;
   sen::ReportFinder reports_;
-  std::array<std::wstring, kStateTextCount> stateTexts_;
   bool ownWrite_ = false;  // the merged table was written back: its change notice is ignored
 };
 

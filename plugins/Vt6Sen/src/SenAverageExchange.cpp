@@ -61,7 +61,7 @@ bool SenAverageExchange::RunDialog(sis::TransmissionExchange& exchange, const st
   if (edited_ < 0) return false;
   const size_t i = static_cast<size_t>(edited_);
   const sen::Measurement& m = config_.records[i];
-  SenMapScaleSession session{m.structure,       m.structureStatus, m.name[sen::kAverageMap],
+  SenMapScaleSession session{m.structure,       m.structureStatus, std::string(m.name[sen::kAverageMap]),
                              config_.listSelect, config_.listUsual, config_.levelAtMost4};
   CSisCalMapScaleDialog dialog(owner_.Trimset(), std::move(session), title);
   const int result = owner_.RunModal(dialog);

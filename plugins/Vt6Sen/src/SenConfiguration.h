@@ -28,11 +28,11 @@ struct SenConfiguration {
   std::vector<sen::Measurement> records;
   std::vector<sen::Channel> channels;
   std::vector<sis::Rule> rules;
-  std::vector<std::wstring> labels;  // of the key variables, for the reports and the dialog
+  sis::SharedLabels labels;  // of the key variables, one per record: for the reports and the dialog
   sis::WordTable assignment;
-  sis::WordTable savedAssignment;  // the last accepted words (merged into on file instances)
-  sis::WordTable activation;
-  sis::WordTable activationCopy;  // the activation variables' values, as a table
+  sis::WordTable savedAssignment;  // file instances: the last accepted words, merged into
+  sis::WordTable activation;       // as read, until the synchronisation takes it
+  sis::WordTable activationCopy;   // the activation variables' values, as a table
 };
 
 #endif

@@ -44,7 +44,8 @@ std::wstring SenInputsExchange::DialogTitle(sis::TransmissionExchange&) {
 }
 
 bool SenInputsExchange::RunDialog(sis::TransmissionExchange& exchange, const std::wstring& title) {
-  SenInputsSession session{config_.records, config_.channels, config_.labels, config_.assignment};
+  SenInputsSession session{config_.records, config_.channels,
+                           config_.labels ? config_.labels->All() : std::vector<std::wstring>{}, config_.assignment};
   CSisCalInputsDialog dialog(owner_.Trimset(), std::move(session), title);
   if (owner_.RunModal(dialog) != sis::kIdOk) {
     dialog.RestoreSwitchedOn();
@@ -59,7 +60,7 @@ bool SenInputsExchange::RunDialog(sis::TransmissionExchange& exchange, const std
   const sis::WordTable edited = dialog.Words();
   if (exchange.WriteStep({edited}, 1) && exchange.Running() && (exchange.CompletedMask() & 1) == 0) {
     config_.assignment = edited;
-    config_.savedAssignment = edited;
+    if (owner_.Number() <= sis::kLastFileInstance) config_.savedAssignment = edited;
   }
   dialogInProgress_ = false;
   return true;

@@ -4,6 +4,23 @@
 
 namespace sen {
 
+ItemNames::Name ItemNames::operator[](size_t item) const {
+  if (text_.empty()) return Name{std::string_view("")};
+  return Name{std::string_view(text_.c_str() + start_.at(item))};
+}
+
+void ItemNames::Set(size_t item, std::string_view name) {
+  std::string text;
+  std::array<uint16_t, kItems> start{};
+  for (size_t i = 0; i < kItems; ++i) {
+    start[i] = static_cast<uint16_t>(text.size());
+    text += i == item ? name : (*this)[i];
+    text.push_back('\0');
+  }
+  text_ = std::move(text);
+  start_ = start;
+}
+
 bool ConfigurationShapeOk(const sis::LongTable& table) {
   if (table.empty() || table[0] <= 27 || table.size() != static_cast<size_t>(table[0]) / 4) return false;
   return table.size() >= kHeaderWords && (table.size() - kHeaderWords) % kRecordWords == 0;

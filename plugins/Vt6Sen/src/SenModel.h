@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sis/framework/rules.h"
@@ -26,12 +27,28 @@ inline constexpr int32_t kStatusUsable = 1;
 // Record words w0..w7 are item identifiers.
 enum Item { kKey = 0, kSecond, kActivation, kMap, kStructure, kAverageMap, kFurther, kChannelText, kItems };
 
+// A record's item names in one buffer, each followed by a NUL: an instance
+// keeps them for its life, and most are short or absent. An absent item's name
+// is empty.
+class ItemNames {
+ public:
+  struct Name : std::string_view {
+    const char* c_str() const { return data(); }  // NUL-terminated
+  };
+  Name operator[](size_t item) const;
+  void Set(size_t item, std::string_view name);
+
+ private:
+  std::string text_;
+  std::array<uint16_t, kItems> start_{};  // of each name in text_
+};
+
 struct Measurement {
-  std::array<int32_t, kItems> id{};        // -1 when absent
-  std::array<std::string, kItems> name{};  // empty when absent
-  uint32_t classes = 0;                    // w8
-  uint32_t errorKind = 0;                  // w9: bit 0 and bit 1
-  uint32_t ownChannel = 0;                 // w10
+  std::array<int32_t, kItems> id{};  // -1 when absent
+  ItemNames name;
+  uint32_t classes = 0;     // w8
+  uint32_t errorKind = 0;   // w9: bit 0 and bit 1
+  uint32_t ownChannel = 0;  // w10
   sis::WordTable map;
   int32_t mapStatus = kStatusNotReceived;
   sis::WordTable structure;

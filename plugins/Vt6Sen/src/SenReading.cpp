@@ -12,15 +12,15 @@ uint16_t Low(int32_t id) { return static_cast<uint16_t>(static_cast<uint32_t>(id
 
 }  // namespace
 
-std::optional<std::wstring> SenLabel(const sis::TrimsetAccess& trimset, const std::string& name) {
-  if (name.empty()) return std::nullopt;
-  const auto ansi = trimset.ReadLabel(name.c_str());
+std::optional<std::wstring> SenLabel(const sis::TrimsetAccess& trimset, const char* name) {
+  if (*name == '\0') return std::nullopt;
+  const auto ansi = trimset.ReadLabel(name);
   if (!ansi) return std::nullopt;
   return sis::AnsiToWide(*ansi);
 }
 
-bool SenReader::Available(const std::string& name) const {
-  return trimset_.ReadProperty(sis::code::kListable, name.c_str(), sis::OnFail::Silent).value_or(0) != 0;
+bool SenReader::Available(const char* name) const {
+  return trimset_.ReadProperty(sis::code::kListable, name, sis::OnFail::Silent).value_or(0) != 0;
 }
 
 bool SenReader::Read(const std::string& table, SenConfiguration& config) const {
@@ -41,13 +41,14 @@ bool SenReader::ReadTables(const std::string& table, SenConfiguration& config) c
   const auto cnf = trimset_.ReadLongTable(table.c_str());
   if (!cnf || !sen::ConfigurationShapeOk(*cnf)) return false;
   const sis::LongTable& words = *cnf;
+  config.records.reserve((words.size() - sen::kHeaderWords) / sen::kRecordWords);
 
   const auto assignmentName = Resolve(words[2]);
   if (!assignmentName) return false;
   config.assignmentName = *assignmentName;
   const auto assignment = trimset_.ReadWordTable(config.assignmentName.c_str());
   if (!assignment) return false;
-  config.assignment = *assignment;
+  config.assignment = std::move(*assignment);
   const auto compiledName = Resolve(words[3]);
   if (!compiledName) return false;
   config.compiledName = *compiledName;
@@ -56,12 +57,13 @@ bool SenReader::ReadTables(const std::string& table, SenConfiguration& config) c
   config.activationName = *activationName;
   const auto activation = trimset_.ReadWordTable(config.activationName.c_str());
   if (!activation) return false;
-  config.activation = *activation;
+  config.activation = std::move(*activation);
 
   const auto channelListName = Resolve(words[4]);
   if (!channelListName) return false;
   const auto list = trimset_.ReadLongTable(channelListName->c_str());
   if (!list || !sen::ChannelListShapeOk(*list)) return false;
+  config.channels.reserve((list->size() - 1) / 2);
   for (size_t at = 1; at + 1 < list->size(); at += 2) {
     sen::Channel channel;
     channel.number = static_cast<uint32_t>((*list)[at]);
@@ -88,10 +90,11 @@ bool SenReader::ReadTables(const std::string& table, SenConfiguration& config) c
     if (!value) return false;
     config.activationCopy[i + 1] = Low(*value);
   }
-  config.labels.assign(n, std::wstring());
+  std::vector<std::wstring> labels(n);
   for (size_t i = 0; i < n; ++i) {
-    if (auto label = SenLabel(trimset_, config.records[i].name[sen::kKey])) config.labels[i] = std::move(*label);
+    if (auto label = SenLabel(trimset_, config.records[i].name[sen::kKey].c_str())) labels[i] = std::move(*label);
   }
+  config.labels = sis::ShareLabels(labels);
   return true;
 }
 
@@ -103,7 +106,7 @@ bool SenReader::ReadRecords(const sis::LongTable& table, SenConfiguration& confi
     auto resolve = [&](int32_t item) {
       auto name = Resolve(w[item]);
       if (!name) return false;
-      m.name[static_cast<size_t>(item)] = std::move(*name);
+      m.name.Set(static_cast<size_t>(item), *name);
       return true;
     };
     // An optional item: none when its low word is 0; otherwise it must resolve.
@@ -120,7 +123,7 @@ bool SenReader::ReadRecords(const sis::LongTable& table, SenConfiguration& confi
     auto& name = m.name;
     if (!required(sen::kKey) || !required(sen::kActivation) || !required(sen::kChannelText)) return false;
     if (!optional(sen::kSecond)) return false;
-    if (!name[sen::kSecond].empty() && !Available(name[sen::kSecond])) name[sen::kSecond].clear();
+    if (!name[sen::kSecond].empty() && !Available(name[sen::kSecond].c_str())) name.Set(sen::kSecond, {});
 
     if (config.levelAtMost5 && Low(w[sen::kMap]) != 0) {
       if (!required(sen::kMap)) return false;
@@ -130,22 +133,22 @@ bool SenReader::ReadRecords(const sis::LongTable& table, SenConfiguration& confi
     }
 
     if (!optional(sen::kAverageMap)) return false;
-    if (!name[sen::kAverageMap].empty() && !Available(name[sen::kAverageMap])) name[sen::kAverageMap].clear();
+    if (!name[sen::kAverageMap].empty() && !Available(name[sen::kAverageMap].c_str())) name.Set(sen::kAverageMap, {});
     if (!optional(sen::kStructure)) return false;
     if (!name[sen::kStructure].empty()) {
-      if (Available(name[sen::kStructure])) {
+      if (Available(name[sen::kStructure].c_str())) {
         auto structure = trimset_.ReadWordTable(name[sen::kStructure].c_str());
         if (!structure) return false;
         m.structure = std::move(*structure);
         if (m.id[sen::kAverageMap] == -1) return false;
       } else {
-        name[sen::kStructure].clear();
+        name.Set(sen::kStructure, {});
         m.id[sen::kStructure] = -1;
       }
     }
     if (!optional(sen::kFurther)) return false;
-    if (!name[sen::kFurther].empty() && !Available(name[sen::kFurther])) {
-      name[sen::kFurther].clear();
+    if (!name[sen::kFurther].empty() && !Available(name[sen::kFurther].c_str())) {
+      name.Set(sen::kFurther, {});
       m.id[sen::kFurther] = -1;
     }
 

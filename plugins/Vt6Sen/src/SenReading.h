@@ -22,12 +22,12 @@ class SenReader {
   bool ReadTables(const std::string& table, SenConfiguration& config) const;
   bool ReadRecords(const sis::LongTable& table, SenConfiguration& config) const;
   std::optional<std::string> Resolve(int32_t id) const { return trimset_.ReadVariableName(id); }
-  bool Available(const std::string& name) const;
+  bool Available(const char* name) const;
 
   const sis::TrimsetAccess& trimset_;
 };
 
 // The label of a named item as a display text; nothing asked for an empty name.
-std::optional<std::wstring> SenLabel(const sis::TrimsetAccess& trimset, const std::string& name);
+std::optional<std::wstring> SenLabel(const sis::TrimsetAccess& trimset, const char* name);
 
 #endif

@@ -43,7 +43,7 @@ void CVt6SenInstance::CreateReports() {
   const std::wstring machine = sis::kTitleJoiner + MachineName();
   for (int32_t title :
        {vt6sen::res::kInputsReportTitle, vt6sen::res::kMapsReportTitle, vt6sen::res::kAverageReportTitle}) {
-    AddReport(sen::ReportWindowLayout(), sis::LoadString(title) + machine, config_.labels);
+    AddReport(sen::ReportWindowLayout(), sis::LoadString(title) + machine, {}).ShareParts(config_.labels);
   }
   for (size_t i = 0; i < 3; ++i) Report(i)->CreateWhenShown();
 }
@@ -52,7 +52,9 @@ bool CVt6SenInstance::FinalCheck() { return sen::Savable(config_.status, config_
 
 void CVt6SenInstance::ShowMajorErrorReport() {
   if (!Report(sen::kInputsReport)) {
-    AddReport(sen::ReportWindowLayout(), ReportTitle(vt6sen::res::kInputsReportTitle), config_.labels).CreateWhenShown();
+    sis::CSisReport& report = AddReport(sen::ReportWindowLayout(), ReportTitle(vt6sen::res::kInputsReportTitle), {});
+    report.ShareParts(config_.labels);
+    report.CreateWhenShown();
   }
   Report(sen::kInputsReport)->SetLine(-1, sis::LoadString(Texts().majorError));
 }

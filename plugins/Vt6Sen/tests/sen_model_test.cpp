@@ -54,6 +54,26 @@ WordTable Table(const std::vector<int32_t>& keys, const std::vector<std::array<u
   return t;
 }
 
+TEST(SenModel, ItemNamesSetOneNameAndKeepTheOthers) {
+  sen::ItemNames names;
+  EXPECT_TRUE(names[sen::kKey].empty());
+  EXPECT_STREQ(names[sen::kKey].c_str(), "");
+  names.Set(sen::kChannelText, "OIL_PRESS_VOIE_0");
+  names.Set(sen::kKey, "OIL_PRESS_0");
+  names.Set(sen::kMap, "MAP");
+  names.Set(sen::kMap, "MAP_CONV_OIL_PRESS_0");  // replaced, longer
+  names.Set(sen::kSecond, "");                   // absent
+  EXPECT_EQ(names[sen::kKey], "OIL_PRESS_0");
+  EXPECT_STREQ(names[sen::kKey].c_str(), "OIL_PRESS_0");  // ends at its own NUL
+  EXPECT_EQ(names[sen::kMap], "MAP_CONV_OIL_PRESS_0");
+  EXPECT_EQ(names[sen::kChannelText], "OIL_PRESS_VOIE_0");
+  EXPECT_TRUE(names[sen::kSecond].empty());
+  EXPECT_TRUE(names[sen::kActivation].empty());
+  names.Set(sen::kMap, "");
+  EXPECT_TRUE(names[sen::kMap].empty());
+  EXPECT_STREQ(names[sen::kChannelText].c_str(), "OIL_PRESS_VOIE_0");
+}
+
 TEST(SenModel, AssignmentFormat) {
   const auto records = Records({0x10001, 0x20});
   const WordTable good = Table({0x10001, 0x20}, {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}});
@@ -160,8 +180,8 @@ TEST(SenModel, RuleValues) {
 
 TEST(SenModel, SavableUnlessAnyCheckFailed) {
   auto records = Records({0x10, 0x20});
-  records[0].name[sen::kMap] = "MAP";
-  records[1].name[sen::kStructure] = "STRUCT";
+  records[0].name.Set(sen::kMap, "MAP");
+  records[1].name.Set(sen::kStructure, "STRUCT");
   struct Case {
     const char* label;
     int32_t status, map, structure;
@@ -246,7 +266,7 @@ TEST(SenAssignmentModel, CompiledTableAndChannelsUsedOnce) {
   }
   records[0].id[sen::kFurther] = 0x30;
   records[0].id[sen::kMap] = 0x40;
-  records[0].name[sen::kMap] = "MAP";
+  records[0].name.Set(sen::kMap, "MAP");
   records[1].id[sen::kMap] = 0x50;  // no map name: the compiled record has none
   const std::vector<sen::Channel> channels = {{0x201, 0x08, "A"}};
   const auto verdict =

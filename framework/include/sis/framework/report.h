@@ -9,7 +9,9 @@
 #define SIS_FRAMEWORK_REPORT_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sis/framework/framework_ids.h"
@@ -31,10 +33,27 @@ struct ReportLayout {
   bool upperCaseLabels = true;      // part labels shown in upper case
 };
 
+// Part labels as written, one per part, kept as one UTF-8 text: an instance
+// keeps them as long as its reports, and the reports that list the same parts
+// share one copy.
+class ReportLabels {
+ public:
+  explicit ReportLabels(const std::vector<std::wstring>& labels);
+  size_t Count() const { return ends_.size(); }
+  std::wstring Label(size_t index) const;
+  std::vector<std::wstring> All() const;
+
+ private:
+  std::string text_;
+  std::vector<uint32_t> ends_;  // where each label ends in text_
+};
+using SharedLabels = std::shared_ptr<const ReportLabels>;
+SharedLabels ShareLabels(const std::vector<std::wstring>& labels);
+
 class CSisReport : public Dialog {
  public:
-  // `labels`: one per part, upper-cased here.
-  CSisReport(const ReportLayout& layout, std::wstring title, const std::vector<std::wstring>& labels);
+  // `labels`: one per part, shown upper-cased when the layout says so.
+  CSisReport(const ReportLayout& layout, const std::wstring& title, const std::vector<std::wstring>& labels);
 
   // Index -1: the general line; 0..n-1: a part's line; anything else is
   // ignored. Rebuilds the rows when the window exists.
@@ -43,6 +62,8 @@ class CSisReport : public Dialog {
   // change at every check (one per frame of a list). Rows unchanged until the
   // next SetLine or Rebuild.
   void SetParts(const std::vector<std::wstring>& labels);
+  // The same with labels shared with other reports (null: no part).
+  void ShareParts(SharedLabels labels);
   // Creates the window when it first has a line to show instead of now: an
   // instance whose checks find nothing keeps no window. Until then the
   // report holds its lines only (IsCreated() is false).
@@ -55,9 +76,10 @@ class CSisReport : public Dialog {
   bool HasPartLines() const;
 
   const std::wstring& GeneralLine() const { return general_; }
-  const std::wstring& PartLine(int32_t index) const { return lines_.at(static_cast<size_t>(index)); }
-  const std::wstring& PartLabel(int32_t index) const { return labels_.at(static_cast<size_t>(index)); }
-  int32_t PartCount() const { return static_cast<int32_t>(lines_.size()); }
+  // A part's line and its label as shown; std::out_of_range past the parts.
+  const std::wstring& PartLine(int32_t index) const;
+  std::wstring PartLabel(int32_t index) const;
+  int32_t PartCount() const { return labels_ ? static_cast<int32_t>(labels_->Count()) : 0; }
 
   bool OnInitDialog() override;
   void OnOK() override { ShowWindow(false); }
@@ -71,10 +93,12 @@ class CSisReport : public Dialog {
 
   ReportLayout layout_;
   bool createWhenShown_ = false;
-  std::wstring reportTitle_;
+  std::string reportTitle_;  // UTF-8 until the window is built
   std::wstring general_;
-  std::vector<std::wstring> lines_;
-  std::vector<std::wstring> labels_;
+  // The part lines that are not empty, by ascending part index: most parts
+  // of most checks have nothing to say.
+  std::vector<std::pair<int32_t, std::wstring>> lines_;
+  SharedLabels labels_;
 };
 
 }  // namespace sis

@@ -23,8 +23,9 @@ struct Rule {
   std::vector<std::string> functions;  // FNC
   std::vector<std::string> actions;    // SUP
   std::vector<std::string> variables;  // DAT
-  std::vector<std::string> items{};    // every kept name, in text order
-  std::vector<int32_t> states{};       // the kept names' state words (RulesSyntax::stateWords)
+  // With RulesSyntax::stateWords: every kept name in text order, and their state words.
+  std::vector<std::string> items{};
+  std::vector<int32_t> states{};
 };
 
 // Optional parts of the grammar a plug-in may ask for.
