@@ -83,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!read && !rules.empty()) std::abort();  // a rejected text leaves no rules
   for (const sis::Rule& rule : rules) {
     if (rule.conditions.size() != kKeywords.size()) std::abort();
-    if (rule.items.size() != rule.functions.size() + rule.actions.size() + rule.variables.size()) std::abort();
+    // The names in text order are kept only with state words.
+    const size_t names = rule.functions.size() + rule.actions.size() + rule.variables.size();
+    if (rule.items.size() != (syntax.stateWords ? names : 0)) std::abort();
     if (!syntax.stateWords && !rule.states.empty()) std::abort();
     if (rule.states.size() > rule.items.size()) std::abort();
     sis::ApplyRule(access, rule, (flags >> 2) & 1);
