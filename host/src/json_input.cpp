@@ -45,7 +45,8 @@ void Render(const json& j, std::string& out, int depth) {
     }
     out += object ? '}' : ']';
   } else if (j.is_string()) {
-    out += json(Cut(j.get_ref<const std::string&>(), kExcerptLength)).dump(-1, ' ', false, json::error_handler_t::replace);
+    out +=
+        json(Cut(j.get_ref<const std::string&>(), kExcerptLength)).dump(-1, ' ', false, json::error_handler_t::replace);
   } else {
     out += j.dump();
   }
@@ -155,7 +156,8 @@ bool ReadInputFile(const std::string& path, std::string& text, std::string& erro
   if (S_ISDIR(st.st_mode)) return fail("is a folder, not a file");
   if (!S_ISREG(st.st_mode)) return fail("not a regular file");
   const std::string limit = std::to_string(kMaxInputBytes >> 20) + " MiB";
-  if (static_cast<uint64_t>(st.st_size) > kMaxInputBytes) return fail("larger than " + limit + ", the most a file may hold");
+  if (static_cast<uint64_t>(st.st_size) > kMaxInputBytes)
+    return fail("larger than " + limit + ", the most a file may hold");
   text.clear();
   char buffer[65536];
   while (true) {
@@ -164,20 +166,16 @@ bool ReadInputFile(const std::string& path, std::string& text, std::string& erro
     if (n < 0) return fail(std::string("cannot read: ") + std::strerror(errno));
     if (n == 0) break;
     // A file that grows while it is read still stops at the limit.
-    if (text.size() + static_cast<size_t>(n) > kMaxInputBytes) return fail("larger than " + limit + ", the most a file may hold");
+    if (text.size() + static_cast<size_t>(n) > kMaxInputBytes)
+      return fail("larger than " + limit + ", the most a file may hold");
     text.append(buffer, static_cast<size_t>(n));
   }
   return true;
 }
 
 bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
-  std::string text;
-  if (!ReadInputFile(path, text, error)) return false;
-  if (!ParseJsonText(text, out, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  return ParseInputFile(path, error,
+                        [&](std::string_view text, std::string& why) { return ParseJsonText(text, out, why); });
 }
 
 }  // namespace sis::host

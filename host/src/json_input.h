@@ -23,6 +23,16 @@ inline constexpr size_t kMaxJsonNesting = 64;
 
 // A regular file of at most kMaxInputBytes; false with "PATH: reason".
 bool ReadInputFile(const std::string& path, std::string& text, std::string& error);
+// Reads the file and hands its text to `parse(text, error)`; false with
+// "PATH: reason" when either fails.
+template <class Parse>
+bool ParseInputFile(const std::string& path, std::string& error, Parse parse) {
+  std::string text;
+  if (!ReadInputFile(path, text, error)) return false;
+  if (parse(std::string_view(text), error)) return true;
+  error = path + ": " + error;
+  return false;
+}
 // Reads a JSON file; false with "PATH: reason" (line and column for syntax).
 // A key given twice in one object and nesting deeper than kMaxJsonNesting are
 // refused like syntax errors.

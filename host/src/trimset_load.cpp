@@ -96,13 +96,8 @@ bool ParseTrimsetText(std::string_view text, Trimset& out, std::string& error) {
 }
 
 bool LoadTrimsetFile(const std::string& path, Trimset& out, std::string& error) {
-  std::string text;
-  if (!ReadInputFile(path, text, error)) return false;
-  if (!ParseTrimsetText(text, out, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  return ParseInputFile(path, error,
+                        [&](std::string_view text, std::string& why) { return ParseTrimsetText(text, out, why); });
 }
 
 }  // namespace sis::host
