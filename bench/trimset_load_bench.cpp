@@ -47,17 +47,23 @@ std::string MakeTrimsetFile(int count) {
   return path;
 }
 
+// Loads the file once; false (the benchmark skipped) when it cannot.
+bool LoadOnce(benchmark::State& state, const std::string& path, int count) {
+  sis::host::Trimset ts;
+  std::string error;
+  if (!sis::host::LoadTrimsetFile(path, ts, error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  benchmark::DoNotOptimize(ts.FindId(count / 2));
+  return true;
+}
+
 void BM_LoadTrimset(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string path = MakeTrimsetFile(count);
   for (auto _ : state) {
-    sis::host::Trimset ts;
-    std::string error;
-    if (!sis::host::LoadTrimsetFile(path, ts, error)) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(ts.FindId(count / 2));
+    if (!LoadOnce(state, path, count)) break;
   }
   state.SetItemsProcessed(state.iterations() * count);
   std::remove(path.c_str());
@@ -95,15 +101,7 @@ void BM_LoadOverParse(benchmark::State& state) {
       benchmark::DoNotOptimize(j.size());
     }
     const auto t1 = ThreadSeconds();
-    {
-      sis::host::Trimset ts;
-      std::string error;
-      if (!sis::host::LoadTrimsetFile(path, ts, error)) {
-        state.SkipWithError(error.c_str());
-        break;
-      }
-      benchmark::DoNotOptimize(ts.FindId(count / 2));
-    }
+    if (!LoadOnce(state, path, count)) break;
     const auto t2 = ThreadSeconds();
     ratios.push_back((t2 - t1) / (t1 - t0));
   }
